@@ -1,0 +1,255 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/ProcessWide.h"
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine() : Engine(EngineOptions{}) {}
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed),
+      settings_(std::move(options.settings)),
+      prefs_(std::move(options.prefs)),
+      urlOpener_(std::move(options.urlOpener)),
+      application_(settings_.String("applicationId")),
+      routines_(time_, log_),
+      loadingScreen_(*this, options.loadingSeconds),
+      ui_(*this) {
+    if (current_) throw std::logic_error("only one Engine may run at a time");
+    current_ = this;
+    log_.SetEcho(options.echoLog);
+    if (!prefs_) prefs_ = std::make_unique<MemoryPrefsStore>();
+    if (!urlOpener_) urlOpener_ = std::make_unique<RecordingUrlOpener>(log_);
+    ProcessWide::ResetAll();
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+    persistent_->root().SetHierarchyRoot(true);
+}
+
+Engine::~Engine() {
+    if (active_) TearDown(active_->root());
+    TearDown(persistent_->root());
+    active_.reset();
+    persistent_.reset();
+    prefs_->Flush();
+    current_ = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current_) throw std::logic_error("no Engine is running");
+    return *current_;
+}
+
+template <class F>
+void Engine::Guarded(Component& c, const char* step, F&& f) {
+    // A failing component is reported and the frame goes on, as a player would want.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log_.Exception(std::string(step) + " of '" + c.node().path() + "': " + e.what());
+    }
+}
+
+// --- Scenes ---
+
+std::unique_ptr<Scene> Engine::BuildScene(std::string_view name) {
+    std::optional<int> index = registry_.BuildIndex(name);
+    if (!index) {
+        log_.Error("scene '" + std::string(name) + "' is not in the scene list");
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(*this, std::string(name), *index);
+    registry_.BuilderAt(*index)(*scene);
+    return scene;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    if (!registry_.Has(name)) {
+        log_.Error("scene '" + std::string(name) + "' is not in the scene list");
+        return false;
+    }
+    if (inFrame_) {
+        pendingSceneLoad_ = name;
+    } else {
+        ReplaceScene(BuildScene(name));
+    }
+    return true;
+}
+
+void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
+    if (active_) {
+        TearDown(active_->root());
+        active_.reset();
+    }
+    active_ = std::move(next);
+    if (active_) active_->root().SetHierarchyRoot(true);  // wakes the scene, depth first
+}
+
+// --- Nodes ---
+
+SceneNode& Engine::Instantiate(const Template& build, Vec3 position, Quat rotation, SceneNode* parent) {
+    SceneNode* under = parent ? parent : active_ ? &active_->root() : nullptr;
+    if (!under) throw std::logic_error("Instantiate needs a loaded scene");
+    // Built detached, so that nothing wakes before the whole template stands.
+    auto node = std::make_unique<SceneNode>(*this, under->scene(), "");
+    build(*node);
+    node->SetLocalPosition(under->rotation().Inverse() * (position - under->position()));
+    node->SetLocalRotation(under->rotation().Inverse() * rotation);
+    SceneNode& ref = *node;
+    under->Attach(std::move(node));
+    return ref;
+}
+
+void Engine::Destroy(SceneNode& node) {
+    if (node.destroyPending_ || !node.parent()) return;
+    node.destroyPending_ = true;
+    pendingDestroy_.push_back(&node);
+}
+
+void Engine::DestroyImmediate(SceneNode& node) {
+    SceneNode* parent = node.parent();
+    if (!parent) throw std::logic_error("a scene root cannot be destroyed");
+    if (node.destroying_) return;
+    TearDown(node);
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &node; });
+    if (it == siblings.end()) return;
+    std::unique_ptr<SceneNode> doomed = std::move(*it);
+    siblings.erase(it);
+}
+
+void Engine::TearDown(SceneNode& node) {
+    node.destroying_ = true;
+    node.RefreshActivation();  // OnDisable down the subtree; their routines end
+    std::vector<SceneNode*> subtree{&node};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
+    }
+    for (SceneNode* n : subtree) {
+        for (std::size_t i = 0; i < n->components_.size(); ++i) {
+            Component& c = *n->components_[i];
+            if (!c.awoken_) continue;
+            c.awoken_ = false;  // OnDestroy once
+            Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+        }
+    }
+}
+
+void Engine::DontDestroyOnLoad(SceneNode& node) {
+    if (!node.parent() || node.parent()->parent()) {
+        log_.Error("DontDestroyOnLoad: '" + node.path() + "' is not a top-level node");
+        return;
+    }
+    if (node.scene() == persistent_.get()) return;
+    node.SetParent(persistent_->root());
+}
+
+SceneNode* Engine::Find(std::string_view path) const {
+    if (active_) {
+        if (SceneNode* n = active_->Find(path)) return n;
+    }
+    return persistent_->Find(path);
+}
+
+void Engine::ForEachNode(const std::function<void(SceneNode&)>& visit) const {
+    if (active_) active_->ForEachNode(visit);
+    persistent_->ForEachNode(visit);
+}
+
+void Engine::OnNodeDeleted(SceneNode& node) { std::erase(pendingDestroy_, &node); }
+
+// --- Components ---
+
+void Engine::EnableComponent(Component& c) {
+    SceneNode& node = c.node();
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guarded(c, "Awake", [&] { c.Awake(); });
+        if (!node.activeInHierarchy()) return;  // Awake switched its node off
+    }
+    c.enabled_ = true;
+    if (c.started_) {
+        AddToStepLists(c);
+    } else if (!c.pendingStart_) {
+        c.pendingStart_ = true;
+        pendingStart_.push_back(&c);
+    }
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Engine::DisableComponent(Component& c) {
+    c.enabled_ = false;
+    fixedUpdates_.Remove(c.fixedSlot_);
+    updates_.Remove(c.updateSlot_);
+    lateUpdates_.Remove(c.lateSlot_);
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    routines_.StopAll(c);
+}
+
+void Engine::AddToStepLists(Component& c) {
+    if ((c.steps_ & Component::kFixedUpdate) && c.fixedSlot_ < 0) fixedUpdates_.Add(&c, c.fixedSlot_);
+    if ((c.steps_ & Component::kUpdate) && c.updateSlot_ < 0) updates_.Add(&c, c.updateSlot_);
+    if ((c.steps_ & Component::kLateUpdate) && c.lateSlot_ < 0) lateUpdates_.Add(&c, c.lateSlot_);
+}
+
+void Engine::OnComponentDeleted(Component& c) {
+    fixedUpdates_.Remove(c.fixedSlot_);
+    updates_.Remove(c.updateSlot_);
+    lateUpdates_.Remove(c.lateSlot_);
+    if (c.pendingStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    routines_.StopAll(c);
+}
+
+void Engine::RunStartPhase() {
+    // Components enabled by a Start join the end of the list and start in this phase too.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = std::exchange(pendingStart_[i], nullptr);
+        if (!c) continue;
+        c->pendingStart_ = false;
+        if (!c->enabled_ || c->started_) continue;
+        c->started_ = true;
+        if (c->steps_ & Component::kStart) Guarded(*c, "Start", [&] { c->Start(); });
+        if (c->enabled_) AddToStepLists(*c);
+    }
+    pendingStart_.clear();
+}
+
+// --- The frame ---
+
+void Engine::Frame(double unscaledStep) {
+    if (inFrame_) throw std::logic_error("Frame() called from inside a frame");
+    inFrame_ = true;
+    time_.BeginFrame(unscaledStep);
+    ui_.Dispatch(input_.pointerEvents());
+    while (time_.TakeFixedStep()) {
+        time_.inFixedStep_ = true;
+        fixedUpdates_.ForEach([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        time_.inFixedStep_ = false;
+    }
+    RunStartPhase();
+    updates_.ForEach([&](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    routines_.RunDue(time_.frameCount());
+    lateUpdates_.ForEach([&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    EndOfFrame();
+    inFrame_ = false;
+}
+
+void Engine::EndOfFrame() {
+    while (!pendingDestroy_.empty()) {
+        SceneNode* node = pendingDestroy_.front();
+        pendingDestroy_.erase(pendingDestroy_.begin());
+        node->destroyPending_ = false;
+        DestroyImmediate(*node);
+    }
+    if (!pendingSceneLoad_.empty()) {
+        std::string name = std::exchange(pendingSceneLoad_, {});
+        ReplaceScene(BuildScene(name));
+    }
+    loadingScreen_.EndOfFrame();
+    prefs_->Flush();
+    input_.EndFrame();
+    if (application_.quitRequested_) application_.hasQuit_ = true;
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+// The engine: owns the services, the scenes and the frame loop.
+//
+//   construction   Engine(EngineOptions): process-wide state starts afresh with each engine
+//   services       time(), log(), random(), input(), prefs(), settings(), ...
+//   scenes         scenes() registers builders; LoadScene(); activeScene(); persistentScene()
+//   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find()
+//   the frame      Frame(step): one frame of the order below
+//
+// One frame: pointer input to the UI; physics steps (FixedUpdate per accrued 0.02 s of scaled
+// time); Start for components not yet started; Update; routines due this frame; LateUpdate; end
+// of frame: deferred destroys, scene-load transitions, the prefs flush, a requested quit.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Display.h"
+#include "platform/Input.h"
+#include "platform/LoadingScreen.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Quality.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/Scene.h"
+#include "platform/SceneRegistry.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+#include "platform/UrlOpener.h"
+#include "platform/detail/StepList.h"
+#include "platform/ui/UiSystem.h"
+
+struct EngineOptions {
+    std::uint64_t seed = 1;
+    std::unique_ptr<PrefsStore> prefs;        // default: kept in memory only
+    std::unique_ptr<UrlOpener> urlOpener;     // default: records the addresses
+    Settings settings = Settings::WithPlatformDefaults();
+    double loadingSeconds = LoadingScreen::kDefaultSeconds;
+    bool echoLog = true;
+};
+
+class Engine {
+public:
+    Engine();
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine, for the statics that stand for process-wide services.
+    static Engine& Current();
+    static bool HasCurrent() { return current_ != nullptr; }
+
+    // Services.
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    PrefsStore& prefs() { return *prefs_; }
+    const Settings& settings() const { return settings_; }
+    UrlOpener& urlOpener() { return *urlOpener_; }
+    Application& application() { return application_; }
+    Display& display() { return display_; }
+    Quality& quality() { return quality_; }
+    LoadingScreen& loadingScreen() { return loadingScreen_; }
+    RoutineScheduler& routines() { return routines_; }
+    UiSystem& ui() { return ui_; }
+
+    // Scenes.
+    SceneRegistry& scenes() { return registry_; }
+    // Replaces the active scene with a registered one: at once between frames, at the end of the
+    // frame when called during one. False (and a log line) for a name that is not registered.
+    bool LoadScene(std::string_view name);
+    Scene* activeScene() const { return active_.get(); }
+    // Holds the nodes that outlive scene loads.
+    Scene& persistentScene() const { return *persistent_; }
+
+    // Nodes.
+    // Builds a template under the active scene's root (or under parent) and wakes it.
+    SceneNode& Instantiate(const Template& build, Vec3 position = {}, Quat rotation = {},
+                           SceneNode* parent = nullptr);
+    // Destroys at the end of the frame.
+    void Destroy(SceneNode& node);
+    void DestroyImmediate(SceneNode& node);
+    // Moves a top-level node into the persistent scene, where it survives loads.
+    void DontDestroyOnLoad(SceneNode& node);
+    // A node by path in the active scene, else in the persistent one; null when none.
+    SceneNode* Find(std::string_view path) const;
+    // Every node of the active and the persistent scene, depth first.
+    void ForEachNode(const std::function<void(SceneNode&)>& visit) const;
+
+    // Runs one frame that advances unscaled time by unscaledStep seconds.
+    void Frame(double unscaledStep);
+    bool inFrame() const { return inFrame_; }
+
+private:
+    friend class SceneNode;
+    friend class LoadingScreen;
+
+    // Called by nodes as their components enter and leave the active hierarchy.
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AddToStepLists(Component& c);
+    void OnComponentDeleted(Component& c);
+    void OnNodeDeleted(SceneNode& node);
+    // Sends OnDisable and OnDestroy down a subtree that is about to be deleted.
+    void TearDown(SceneNode& node);
+    template <class F>
+    void Guarded(Component& c, const char* step, F&& f);
+    void ReplaceScene(std::unique_ptr<Scene> next);
+    std::unique_ptr<Scene> BuildScene(std::string_view name);
+    void RunStartPhase();
+    void EndOfFrame();
+
+    static Engine* current_;
+
+    Log log_;
+    Time time_;
+    Random random_;
+    Input input_;
+    Settings settings_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<UrlOpener> urlOpener_;
+    Application application_;
+    Display display_;
+    Quality quality_;
+    RoutineScheduler routines_;
+    LoadingScreen loadingScreen_;
+    SceneRegistry registry_;
+    UiSystem ui_;
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::string pendingSceneLoad_;
+    std::vector<Component*> pendingStart_;
+    detail::StepList fixedUpdates_, updates_, lateUpdates_;
+    std::vector<SceneNode*> pendingDestroy_;
+    bool inFrame_ = false;
+};

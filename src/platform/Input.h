@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Vec3.h"
+
+// What the player pressed. The front end (or the script player) feeds it before a frame; the
+// engine reads it during the frame and forgets the frame's edges at its end. Key names are SDL's
+// ("Up", "Space", "Return", "W", ...), compared without regard to case.
+class Input {
+public:
+    struct PointerEvent {
+        enum class Kind { Down, Up } kind;
+        Vec2 position;  // canvas coordinates
+    };
+
+    // Feeding.
+    void SetKey(std::string_view name, bool down);
+    // Down in this frame and up again at its end: a press shorter than a frame.
+    void TapKey(std::string_view name);
+    void PointerDown(Vec2 position);
+    void PointerUp(Vec2 position);
+    void PointerMove(Vec2 position) { pointer_ = position; }
+    void PointerTap(Vec2 position) {
+        PointerDown(position);
+        PointerUp(position);
+    }
+
+    // Reading.
+    bool GetKey(std::string_view name) const;
+    bool GetKeyDown(std::string_view name) const;
+    bool GetKeyUp(std::string_view name) const;
+    // Any key or pointer button went down in this frame.
+    bool anyKeyDown() const { return anyDown_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    Vec2 pointerPosition() const { return pointer_; }
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+
+private:
+    friend class Engine;
+    struct KeyState {
+        bool held = false, down = false, up = false, releaseAtEnd = false;
+    };
+
+    void EndFrame();
+    static std::string Normalise(std::string_view name);
+
+    std::map<std::string, KeyState, std::less<>> keys_;
+    std::vector<PointerEvent> pointerEvents_;
+    Vec2 pointer_;
+    bool pointerHeld_ = false;
+    bool anyDown_ = false;
+};

@@ -1,0 +1,60 @@
+#include "platform/Quat.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    // Rounding can turn a tiny negative angle into exactly 360.
+    return d >= 360.0f ? 0.0f : d;
+}
+
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+    float len = axis.Length();
+    if (len == 0) return {};
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half) / len;
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 d) {
+    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+}
+
+Quat Quat::operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w,
+            w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+    Quat p{v.x, v.y, v.z, 0};
+    Quat r = *this * p * Inverse();
+    return {r.x, r.y, r.z};
+}
+
+Vec3 Quat::EulerAngles() const {
+    // Inverse of Euler(): q = Ry * Rx * Rz.
+    float sinX = 2.0f * (w * x - y * z);
+    sinX = std::clamp(sinX, -1.0f, 1.0f);
+    float ex, ey, ez;
+    if (std::abs(sinX) > 0.9999f) {
+        // Looking straight up or down: heading and roll share one axis; put it all in the heading.
+        ex = std::asin(sinX);
+        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+        ez = 0;
+    } else {
+        ex = std::asin(sinX);
+        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    }
+    return {WrapDegrees(ex / kDegToRad), WrapDegrees(ey / kDegToRad), WrapDegrees(ez / kDegToRad)};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Vec3.h"
+
+// A rotation as a unit quaternion. Euler angles are in degrees and applied in the order
+// z, then x, then y (roll, pitch, heading); for the top-down world only the heading, a turn
+// about y, usually matters.
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static Quat Identity() { return {}; }
+    static Quat Euler(Vec3 degrees);
+    static Quat AngleAxis(float degrees, Vec3 axis);
+
+    Vec3 EulerAngles() const;          // degrees, each in [0, 360)
+    Quat operator*(const Quat& o) const;
+    Vec3 operator*(Vec3 v) const;      // rotates v
+    Quat Inverse() const { return {-x, -y, -z, w}; }
+    bool operator==(const Quat&) const = default;
+};

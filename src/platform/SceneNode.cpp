@@ -1,0 +1,138 @@
+#include "platform/SceneNode.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+
+SceneNode::SceneNode(Engine& engine, Scene* scene, std::string name)
+    : engine_(engine), scene_(scene), name_(std::move(name)) {}
+
+SceneNode::~SceneNode() {
+    for (auto& c : components_) engine_.OnComponentDeleted(*c);
+    if (destroyPending_) engine_.OnNodeDeleted(*this);
+}
+
+std::string SceneNode::path() const {
+    std::string result = name_;
+    for (const SceneNode* p = parent_; p && p->parent_; p = p->parent_) result = p->name_ + "/" + result;
+    return result;
+}
+
+SceneNode& SceneNode::AddChild(std::string name) {
+    auto child = std::make_unique<SceneNode>(engine_, scene_, std::move(name));
+    SceneNode& ref = *child;
+    Attach(std::move(child));
+    return ref;
+}
+
+void SceneNode::SetScene(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) child->SetScene(scene);
+}
+
+void SceneNode::Attach(std::unique_ptr<SceneNode> child) {
+    child->parent_ = this;
+    if (child->scene_ != scene_) child->SetScene(scene_);
+    SceneNode& ref = *child;
+    children_.push_back(std::move(child));
+    ref.RefreshActivation();
+}
+
+void SceneNode::SetParent(SceneNode& newParent, bool worldPositionStays) {
+    for (const SceneNode* p = &newParent; p; p = p->parent_) {
+        if (p == this) throw std::logic_error("'" + name_ + "' cannot be moved under itself");
+    }
+    if (!parent_) throw std::logic_error("'" + name_ + "' is a scene root");
+    Vec3 worldPosition = position();
+    Quat worldRotation = rotation();
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+    std::unique_ptr<SceneNode> self = std::move(*it);
+    siblings.erase(it);
+    self->parent_ = &newParent;
+    if (scene_ != newParent.scene_) SetScene(newParent.scene_);
+    newParent.children_.push_back(std::move(self));
+    if (worldPositionStays) SetPositionAndRotation(worldPosition, worldRotation);
+    RefreshActivation();
+}
+
+std::size_t SceneNode::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+    return static_cast<std::size_t>(it - siblings.begin());
+}
+
+SceneNode* SceneNode::Find(std::string_view path) const {
+    const SceneNode* at = this;
+    while (!path.empty() && at) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneNode* next = nullptr;
+        for (const auto& child : at->children_) {
+            if (child->name_ == part) {
+                next = child.get();
+                break;
+            }
+        }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneNode*>(at == this ? nullptr : at);
+}
+
+void SceneNode::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActivation();
+}
+
+void SceneNode::SetHierarchyRoot(bool live) {
+    liveRoot_ = live;
+    RefreshActivation();
+}
+
+void SceneNode::RefreshActivation() {
+    bool now = activeSelf_ && !destroying_ && (parent_ ? parent_->activeInHierarchy_ : liveRoot_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // A step may switch this node again; each loop stops as soon as the state it sends is stale.
+    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
+        Component& c = *components_[i];
+        if (now && !c.enabled_) engine_.EnableComponent(c);
+        if (!now && c.enabled_) engine_.DisableComponent(c);
+    }
+    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_ == now; ++i) children_[i]->RefreshActivation();
+}
+
+void SceneNode::AddComponentPtr(std::unique_ptr<Component> c, std::uint8_t steps) {
+    c->node_ = this;
+    c->steps_ = steps;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_) engine_.EnableComponent(ref);
+}
+
+Vec3 SceneNode::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + parent_->rotation() * localPosition_;
+}
+
+Quat SceneNode::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+void SceneNode::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->rotation().Inverse() * (world - parent_->position()) : world;
+}
+
+void SceneNode::SetRotation(Quat world) {
+    localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+}
+
+void SceneNode::SetPositionAndRotation(Vec3 p, Quat r) {
+    SetPosition(p);
+    SetRotation(r);
+}

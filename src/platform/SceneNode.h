@@ -1,0 +1,138 @@
+#pragma once
+
+// A node of a scene: name, tag, active flag, transform, ordered children and components.
+//
+//   hierarchy    parent(), child(i), childCount(), AddChild(), SetParent(), Find()
+//   activation   SetActive(), activeSelf(), activeInHierarchy()
+//   transform    local and world position and rotation, Euler helpers in degrees
+//   components   AddComponent<T>(), GetComponent<T>(), GetComponentInChildren<T>()
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Quat.h"
+#include "platform/Vec3.h"
+
+class Engine;
+class Scene;
+
+class SceneNode {
+public:
+    SceneNode(Engine& engine, Scene* scene, std::string name);
+    ~SceneNode();
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    // Naming.
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Names from the scene root down to this node, joined by '/'.
+    std::string path() const;
+
+    // Hierarchy.
+    SceneNode* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneNode& child(std::size_t i) const { return *children_.at(i); }
+    SceneNode& AddChild(std::string name);
+    // Moves this node under newParent (last child). With worldPositionStays the world pose is kept.
+    void SetParent(SceneNode& newParent, bool worldPositionStays = true);
+    std::size_t siblingIndex() const;
+    // A descendant by a path of names joined by '/' ("panel/btn.OK"); null when there is none.
+    SceneNode* Find(std::string_view path) const;
+    Scene* scene() const { return scene_; }
+    Engine& engine() const { return engine_; }
+
+    // Activation.
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+
+    // Transform. Rotation is a quaternion; the Euler helpers speak degrees.
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+
+    // Components. A component added to a node that is active in the hierarchy wakes at once.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    std::size_t componentCount() const { return components_.size(); }
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<SceneNode> child);
+    void AddComponentPtr(std::unique_ptr<Component> c, std::uint8_t steps);
+    // Recomputes activeInHierarchy and sends the steps that follow from a change, down the subtree.
+    void RefreshActivation();
+    void SetHierarchyRoot(bool live);
+    void SetScene(Scene* scene);
+
+    Engine& engine_;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    SceneNode* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneNode>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool liveRoot_ = false;          // the root of a loaded scene
+    bool destroyPending_ = false;    // Destroy() was called; gone at the end of the frame
+    bool destroying_ = false;        // its OnDisable/OnDestroy steps are being sent
+};
+
+template <class T, class... Args>
+T& SceneNode::AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    AddComponentPtr(std::move(c), Component::StepsOf<T>());
+    return ref;
+}
+
+template <class T>
+T* SceneNode::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneNode::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_) {
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return node_->GetComponent<T>();
+}

@@ -1,0 +1,69 @@
+#include "platform/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/detail/JsonText.h"
+
+namespace {
+
+const char* TypeName(const Settings::Value& v) {
+    static constexpr const char* kNames[] = {"true or false", "a whole number", "a number", "a string"};
+    return kNames[v.index()];
+}
+
+}  // namespace
+
+Settings Settings::WithPlatformDefaults() {
+    Settings s;
+    s.Declare("applicationId", std::string("com.pizzacab.taxi"), "the application identifier (package name)");
+    return s;
+}
+
+void Settings::Declare(const std::string& key, Value defaultValue, std::string meaning) {
+    if (entries_.contains(key)) throw std::logic_error("setting '" + key + "' is declared twice");
+    entries_[key] = {std::move(defaultValue), std::move(meaning)};
+}
+
+void Settings::Set(const std::string& key, Value value, const std::string& source) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) throw Error(source + ": unknown setting \"" + key + "\"");
+    Value& current = it->second.value;
+    // A whole number may stand for a number setting; nothing else changes type.
+    if (std::holds_alternative<double>(current) && std::holds_alternative<int>(value)) {
+        value = static_cast<double>(std::get<int>(value));
+    }
+    if (current.index() != value.index()) {
+        throw Error(source + ": setting \"" + key + "\" must be " + TypeName(current) + ", not " + TypeName(value));
+    }
+    current = std::move(value);
+}
+
+void Settings::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Error(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = detail::ParseJsonFile(file.string(), text.str());
+    } catch (const std::runtime_error& e) {
+        throw Error(e.what());
+    }
+    if (!doc.is_object()) throw Error(file.string() + ": expected an object of settings");
+    for (const auto& [key, v] : doc.items()) {
+        Value value;
+        if (v.is_boolean()) {
+            value = v.get<bool>();
+        } else if (v.is_number_integer() && v.get<std::int64_t>() == static_cast<int>(v.get<std::int64_t>())) {
+            value = static_cast<int>(v.get<std::int64_t>());
+        } else if (v.is_number()) {
+            value = v.get<double>();
+        } else if (v.is_string()) {
+            value = v.get<std::string>();
+        } else {
+            throw Error(file.string() + ": setting \"" + key + "\" has a value of no setting's type");
+        }
+        Set(key, std::move(value), file.string());
+    }
+}

@@ -1,0 +1,53 @@
+#include "platform/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+bool UrlOpener::IsAllowed(std::string_view address) {
+    auto colon = address.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme(address.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "http" && scheme != "https" && scheme != "market") return false;
+    // Whitespace and control characters have no place in an address.
+    return std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+bool UrlOpener::Open(const std::string& address) {
+    if (!IsAllowed(address)) {
+        log_.Error("UrlOpener: refused to open \"" + address + "\" (only http, https and market addresses open)");
+        return false;
+    }
+    if (!Launch(address)) return false;
+    opened_.push_back(address);
+    return true;
+}
+
+SystemUrlOpener::~SystemUrlOpener() { ReapFinished(); }
+
+void SystemUrlOpener::ReapFinished() {
+    std::erase_if(children_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+bool SystemUrlOpener::Launch(const std::string& address) {
+    ReapFinished();
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int error = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        log_.Error("UrlOpener: cannot run xdg-open: " + std::string(std::strerror(error)));
+        return false;
+    }
+    children_.push_back(pid);
+    return true;
+}

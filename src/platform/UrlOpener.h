@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+class Log;
+
+// Opens an address in the system (a browser, the app store). Only http, https and market
+// addresses are opened; any other is refused with a log line, so that no stored or downloaded
+// text can start a program or open a local file.
+class UrlOpener {
+public:
+    explicit UrlOpener(Log& log) : log_(log) {}
+    virtual ~UrlOpener() = default;
+
+    // True when the address was handed to the system.
+    bool Open(const std::string& address);
+    static bool IsAllowed(std::string_view address);
+    // Every address handed over so far, in order.
+    const std::vector<std::string>& opened() const { return opened_; }
+
+protected:
+    virtual bool Launch(const std::string& address) = 0;
+    Log& log_;
+
+private:
+    std::vector<std::string> opened_;
+};
+
+// Headless runs: records the address and opens nothing.
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    using UrlOpener::UrlOpener;
+
+protected:
+    bool Launch(const std::string&) override { return true; }
+};
+
+// The desktop: runs xdg-open with the address as its one argument, without a shell.
+class SystemUrlOpener final : public UrlOpener {
+public:
+    using UrlOpener::UrlOpener;
+    ~SystemUrlOpener() override;
+
+protected:
+    bool Launch(const std::string& address) override;
+
+private:
+    void ReapFinished();
+    std::vector<pid_t> children_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+
+// A button: a tap on it (pointer down and up over it) calls its click actions in order.
+class Button : public Component {
+public:
+    bool interactable = true;
+
+    void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
+    // Calls the click actions, if the button is interactable and active in the hierarchy. An
+    // action that throws is logged and the others still run.
+    void Click();
+    // Held down by the pointer now (the driving controls act while held).
+    bool pressed() const { return pressed_; }
+
+    void OnDisable() override;
+    ~Button() override;
+
+private:
+    friend class UiSystem;
+    std::vector<std::function<void()>> onClick_;
+    bool pressed_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+
+// A slider between minValue and maxValue.
+class Slider : public Component {
+public:
+    Slider() = default;
+    Slider(float min, float max, float value) : minValue(min), maxValue(max) { SetValue(value); }
+
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+
+    float value() const { return value_; }
+    // Clamps (and rounds, for whole numbers) and calls the change actions when the value changes.
+    void SetValue(float value);
+    // The value's place between min and max, 0 to 1.
+    float normalizedValue() const;
+    void AddListener(std::function<void(float)> action) { onValueChanged_.push_back(std::move(action)); }
+
+private:
+    float value_ = 0;
+    std::vector<std::function<void(float)>> onValueChanged_;
+};

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ProcessWide.h"
+#include "platform/Random.h"
+#include "platform/UrlOpener.h"
+#include "EngineFixture.h"
+
+namespace {
+
+TEST(RandomTest, WholeNumberRangesAreHalfOpenAndSeedsReplay) {
+    Random a(99), b(99);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int v = a.Range(45, 120);
+        ASSERT_EQ(v, b.Range(45, 120));
+        ASSERT_GE(v, 45);
+        ASSERT_LT(v, 120);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 75u);  // every value of the range comes up
+    EXPECT_EQ(a.Range(5, 5), 5);
+    EXPECT_EQ(a.Range(5, 2), 5);
+    float f = a.Range(1.0f, 2.0f);
+    EXPECT_GE(f, 1.0f);
+    EXPECT_LE(f, 2.0f);
+}
+
+TEST(UrlOpenerTest, OpensOnlyWebAndStoreAddresses) {
+    Log log;
+    log.SetEcho(false);
+    RecordingUrlOpener opener(log);
+    for (const char* ok : {"https://example.org/policy", "http://example.org", "market://details?id=com.x", "HTTPS://A.B"}) {
+        EXPECT_TRUE(opener.Open(ok)) << ok;
+    }
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "--help", "", "https://a.b/ c",
+                                "smb://host/share", "https://a.b/\nrm"}) {
+        EXPECT_FALSE(opener.Open(refused)) << refused;
+    }
+    EXPECT_EQ(opener.opened().size(), 4u);
+    EXPECT_TRUE(log.Contains("refused to open \"file:///etc/passwd\""));
+}
+
+TEST(InputTest, EdgesLastOneFrameAndTapsReleaseAtTheEndOfTheirFrame) {
+    EngineOptions o;
+    o.echoLog = false;
+    Engine engine(std::move(o));
+    Input& input = engine.input();
+    input.TapKey("Space");
+    EXPECT_TRUE(input.GetKeyDown("space"));
+    EXPECT_TRUE(input.GetKey("SPACE"));
+    EXPECT_TRUE(input.anyKeyDown());
+    engine.Frame(0.01);
+    EXPECT_FALSE(input.GetKey("Space"));
+    EXPECT_TRUE(input.GetKeyUp("Space"));
+    EXPECT_FALSE(input.anyKeyDown());
+    input.SetKey("Up", true);
+    engine.Frame(0.01);
+    EXPECT_TRUE(input.GetKey("Up"));
+    EXPECT_FALSE(input.GetKeyDown("Up"));
+    input.PointerTap({10, 10});
+    EXPECT_TRUE(input.anyKeyDown());
+}
+
+int gRuns = 0;
+void ResetRuns() { gRuns = 0; }
+ProcessWide::Registration resetRuns(&ResetRuns);
+
+TEST(ProcessWideTest, EachEngineStartsFromTheInitialValues) {
+    EngineOptions o;
+    o.echoLog = false;
+    {
+        Engine first(std::move(o));
+        gRuns = 5;
+    }
+    EngineOptions o2;
+    o2.echoLog = false;
+    Engine second(std::move(o2));
+    EXPECT_EQ(gRuns, 0);
+    EXPECT_THROW(Engine{}, std::logic_error);  // one engine at a time
+}
+
+}  // namespace

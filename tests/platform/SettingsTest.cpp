@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    SettingsTest() {
+        settings.Declare("storeUrl", std::string("market://details?id="), "store");
+        settings.Declare("fill", 0.8, "ad fill");
+        settings.Declare("pauseOnFocusLoss", true, "pause");
+        file = fs::temp_directory_path() / ("pizzacab-settings-" + std::to_string(::getpid()) + ".json");
+    }
+    ~SettingsTest() override { fs::remove(file); }
+
+    std::string LoadError(const std::string& text) {
+        std::ofstream(file) << text;
+        try {
+            settings.LoadFile(file);
+        } catch (const Settings::Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    Settings settings = Settings::WithPlatformDefaults();
+    fs::path file;
+};
+
+TEST_F(SettingsTest, FileOverridesDeclaredDefaults) {
+    EXPECT_EQ(LoadError(R"({"storeUrl": "https://example.org/app?id=", "fill": 1, "pauseOnFocusLoss": false})"), "");
+    EXPECT_EQ(settings.String("storeUrl"), "https://example.org/app?id=");
+    EXPECT_DOUBLE_EQ(settings.Number("fill"), 1.0);  // a whole number may stand for a number
+    EXPECT_FALSE(settings.Bool("pauseOnFocusLoss"));
+    EXPECT_EQ(settings.String("applicationId"), "com.pizzacab.taxi");
+}
+
+TEST_F(SettingsTest, BadFilesAreRefusedWithTheFileAndTheKeyOrLine) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"storeURL": "x"})", ": unknown setting \"storeURL\""},
+        {R"({"pauseOnFocusLoss": "yes"})", ": setting \"pauseOnFocusLoss\" must be true or false, not a string"},
+        {R"({"fill": [1]})", ": setting \"fill\" has a value of no setting's type"},
+        {"{\n\"fill\": 0.5,\n\"storeUrl\" \"x\"\n}", ":3: "},
+        {"[]", ": expected an object of settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error = LoadError(c.text);
+        EXPECT_TRUE(error.starts_with(file.string())) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(SettingsTest, MissingFileIsAnError) {
+    fs::remove(file);
+    EXPECT_THROW(settings.LoadFile(file), Settings::Error);
+}
+
+}  // namespace
