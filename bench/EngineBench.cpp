@@ -1,0 +1,85 @@
+// The engine's hot paths. Run: build/bench/pizzacab_bench (see bench/README.md for figures).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/Engine.h"
+
+namespace {
+
+EngineOptions Quiet() {
+    EngineOptions o;
+    o.echoLog = false;
+    return o;
+}
+
+struct Idle : Component {
+    void Update() override { benchmark::DoNotOptimize(this); }
+};
+
+// Resumes one routine per frame: each frame costs the frame itself plus one resume.
+struct Waiter : Component {
+    TimedRoutine Loop() {
+        while (true) co_await NextFrame();
+    }
+};
+
+void BM_FrameWith1000EmptyUpdates(benchmark::State& state) {
+    Engine engine(Quiet());
+    engine.scenes().Register("b", [](Scene& s) {
+        for (int i = 0; i < 1000; ++i) s.root().AddChild("n").AddComponent<Idle>();
+    });
+    engine.LoadScene("b");
+    for (auto _ : state) engine.Frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameWith1000EmptyUpdates);
+
+// The cost of resuming a waiting routine: N routines waiting a frame each, resumed in one frame.
+void BM_ResumeWaitingRoutine(benchmark::State& state) {
+    Engine engine(Quiet());
+    const int routines = static_cast<int>(state.range(0));
+    engine.scenes().Register("b", [](Scene& s) { s.root().AddChild("host").AddComponent<Waiter>(); });
+    engine.LoadScene("b");
+    Waiter& waiter = *engine.Find("host")->GetComponent<Waiter>();
+    for (int i = 0; i < routines; ++i) waiter.StartRoutine(waiter.Loop());
+    for (auto _ : state) engine.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * routines);
+}
+BENCHMARK(BM_ResumeWaitingRoutine)->Arg(1000)->Arg(10000);
+
+// Timed waits far in the future cost nothing per frame: only due routines are touched.
+void BM_FrameWithManyTimedWaits(benchmark::State& state) {
+    struct Sleeper : Component {
+        TimedRoutine Sleep() { co_await WaitSeconds(1e9); }
+    };
+    Engine engine(Quiet());
+    engine.scenes().Register("b", [](Scene& s) { s.root().AddChild("host").AddComponent<Sleeper>(); });
+    engine.LoadScene("b");
+    Sleeper& sleeper = *engine.Find("host")->GetComponent<Sleeper>();
+    for (int i = 0; i < 10000; ++i) sleeper.StartRoutine(sleeper.Sleep());
+    for (auto _ : state) engine.Frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameWithManyTimedWaits);
+
+// A prefs flush: encode ~40 keys and replace prefs.json atomically (with fsync).
+void BM_PrefsFlush(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("pizzacab-bench-" + std::to_string(::getpid()));
+    Log log;
+    log.SetEcho(false);
+    {
+        FilePrefsStore prefs(dir, log);
+        for (int i = 0; i < 40; ++i) prefs.SetInt("key" + std::to_string(i), i);
+        int n = 0;
+        for (auto _ : state) {
+            prefs.SetInt("Coins", ++n);
+            prefs.Flush();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsFlush)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -13,8 +13,6 @@ Engine::Engine() : Engine(EngineOptions{}) {}
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
       settings_(std::move(options.settings)),
-      prefs_(std::move(options.prefs)),
-      urlOpener_(std::move(options.urlOpener)),
       application_(settings_.String("applicationId")),
       routines_(time_, log_),
       loadingScreen_(*this, options.loadingSeconds),
@@ -22,8 +20,16 @@ Engine::Engine(EngineOptions options)
     if (current_) throw std::logic_error("only one Engine may run at a time");
     current_ = this;
     log_.SetEcho(options.echoLog);
-    if (!prefs_) prefs_ = std::make_unique<MemoryPrefsStore>();
-    if (!urlOpener_) urlOpener_ = std::make_unique<RecordingUrlOpener>(log_);
+    if (options.dataDirectory) {
+        prefs_ = std::make_unique<FilePrefsStore>(*options.dataDirectory, log_);
+    } else {
+        prefs_ = std::make_unique<MemoryPrefsStore>();
+    }
+    if (options.openUrlsInSystem) {
+        urlOpener_ = std::make_unique<SystemUrlOpener>(log_);
+    } else {
+        urlOpener_ = std::make_unique<RecordingUrlOpener>(log_);
+    }
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);

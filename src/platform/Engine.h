@@ -13,6 +13,8 @@
 // of frame: deferred destroys, scene-load transitions, the prefs flush, a requested quit.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +39,10 @@
 
 struct EngineOptions {
     std::uint64_t seed = 1;
-    std::unique_ptr<PrefsStore> prefs;        // default: kept in memory only
-    std::unique_ptr<UrlOpener> urlOpener;     // default: records the addresses
+    // Where prefs.json lives; without one the prefs are kept in memory only.
+    std::optional<std::filesystem::path> dataDirectory;
+    // Hand addresses to the desktop (xdg-open); otherwise they are only recorded.
+    bool openUrlsInSystem = false;
     Settings settings = Settings::WithPlatformDefaults();
     double loadingSeconds = LoadingScreen::kDefaultSeconds;
     bool echoLog = true;

@@ -1,1 +1,155 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/Script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the whole program on a script against the demo scene, as `pizzacab --headless --script`.
+class ScriptRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pizzacab-script-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& script, std::vector<std::string> extra = {}) {
+        std::string file = (dir / "test.script").string();
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {"pizzacab", "--headless", "--script", file, "--data-dir",
+                                         (dir / "data").string(), "--seed", "3"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        out.str("");
+        err.str("");
+        return RunGame(static_cast<int>(argv.size()), argv.data(), out, err);
+    }
+    std::string File() const { return (dir / "test.script").string(); }
+
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(ScriptRunTest, ScriptThatHoldsExitsZero) {
+    EXPECT_EQ(Run("expect scene is Demo\n"
+                  "click btn.AddPoint   # stored in the prefs\n"
+                  "expect pref DemoPoints is 1\n"
+                  "until text clockText is \"Ticks: 1\" within 2\n"
+                  "echo done\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "done\n");
+}
+
+TEST_F(ScriptRunTest, FailedCommandsNameFileLineAndWhatWasSeenAndTheRunGoesOn) {
+    EXPECT_EQ(Run("expect scene is Demo\n"
+                  "\n"
+                  "expect text clockText is \"Ticks: 5\"\n"
+                  "until active panel within 0.5\n"
+                  "click btn.AddPoint\n"
+                  "expect pref DemoPoints in 2..9\n"),
+              1);
+    std::string e = err.str();
+    EXPECT_NE(e.find(File() + ":3: expect text clockText is \"Ticks: 5\": expected text \"Ticks: 5\", got \"Ticks: 0\""),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find(File() + ":4: until active panel within 0.5: expected active within 0.5 s, got found 1: Canvas/panel (inactive)"),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find(File() + ":6: expect pref DemoPoints in 2..9: expected DemoPoints in 2..9, got DemoPoints = 1"),
+              std::string::npos)
+        << e;
+}
+
+TEST_F(ScriptRunTest, ScriptThatCannotBeParsedExitsTwoNamingTheLineAndRunsNothing) {
+    EXPECT_EQ(Run("click btn.AddPoint\n"
+                  "fly to the moon\n"),
+              2);
+    EXPECT_NE(err.str().find(File() + ":2: unknown command 'fly'"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));  // the first line never ran
+}
+
+TEST_F(ScriptRunTest, ClickNeedsExactlyOneActiveInteractableButton) {
+    EXPECT_EQ(Run("click Canvas\n"), 1);
+    EXPECT_NE(err.str().find("expected one active, interactable button 'Canvas', got found 1: Canvas (active)"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(Run("click label\n"), 1);  // every demo button has one: many match, none is a button
+    EXPECT_NE(err.str().find("found 6:"), std::string::npos) << err.str();
+}
+
+TEST_F(ScriptRunTest, CommandsOfLaterBuildsFailPlainly) {
+    EXPECT_EQ(Run("teleport btn.AddPoint\nscreenshot a.png\n"), 1);
+    EXPECT_NE(err.str().find("teleport btn.AddPoint: expected a player's vehicle to teleport, got a build without it"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("screenshot a.png: expected a window to take a screenshot of"), std::string::npos);
+}
+
+TEST_F(ScriptRunTest, QuitEndsTheRunAndCommandsAfterAGameQuitFail) {
+    EXPECT_EQ(Run("quit\nexpect scene is Nowhere\n"), 0);
+    EXPECT_EQ(Run("click btn.Quit\nframes 1\nexpect scene is Demo\n"), 1);
+    EXPECT_NE(err.str().find(":3: expect scene is Demo: expected a running game, got one that had quit"),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(ScriptRunTest, BadSettingsFileStopsTheStartNamingTheKey) {
+    std::string config = (dir / "config.json").string();
+    std::ofstream(config) << R"({"applicationId": 7})";
+    EXPECT_EQ(Run("quit\n", {"--config", config}), 2);
+    EXPECT_NE(err.str().find(config + ": setting \"applicationId\" must be a string, not a whole number"),
+              std::string::npos)
+        << err.str();
+}
+
+TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wait", "s:1: missing the seconds"},
+        {"\n\nwait -1", "s:3: the seconds must not be negative"},
+        {"frames x", "s:1: the number of frames must be a whole number, got 'x'"},
+        {"expect text t is Ticks", "s:1: the text must be in double quotes"},
+        {"expect text t is \"open", "s:1: a quoted text is not closed"},
+        {"until scene is Demo within", "s:1: missing the seconds"},
+        {"key Space hold", "s:1: expected down, up or tap, got 'hold'"},
+        {"expect pref Coins in 5", "s:1: expected a range A..B, got '5'"},
+        {"expect weather is fine", "s:1: unknown condition 'weather'"},
+        {"quit now", "s:1: unexpected 'now' at the end"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseScript("s", c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(ScriptParseTest, CommentsBlankLinesAndQuotedTextsAreRead) {
+    Script s = ParseScript("s", "# a comment\n\n  set pref name \"Ada \\\"A\\\"\"  # trailing\nset pref Coins -5\n");
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(std::get<std::string>(s.commands[0].value), "Ada \"A\"");
+    EXPECT_EQ(std::get<int>(s.commands[1].value), -5);
+    EXPECT_EQ(s.commands[0].source, "set pref name \"Ada \\\"A\\\"\"");
+
+    Script echo = ParseScript("s", "echo  taxi no.1, \"in # town\"   # said twice\n");
+    EXPECT_EQ(echo.commands[0].name, "taxi no.1, \"in # town\"");
+}
+
+}  // namespace

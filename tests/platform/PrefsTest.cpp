@@ -24,10 +24,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    EngineOptions WithFileStore(Log& log) const {
+    EngineOptions WithFileStore() const {
         EngineOptions options;
         options.echoLog = false;
-        options.prefs = std::make_unique<FilePrefsStore>(dir, log);
+        options.dataDirectory = dir;
         return options;
     }
     void Write(const std::string& text) const { std::ofstream(dir / "prefs.json") << text; }
@@ -43,17 +43,15 @@ protected:
 };
 
 TEST_F(PrefsTest, ValuesChangedInAFrameSurviveANewEngineOnTheSameFolder) {
-    Log log;
-    log.SetEcho(false);
     {
-        Engine engine(WithFileStore(log));
+        Engine engine(WithFileStore());
         engine.prefs().SetInt("Coins", 250);
         engine.prefs().SetString("name", "Ada");
         engine.Frame(1.0 / 60);  // flushed at the end of the frame
         EXPECT_FALSE(engine.prefs().dirty());
         ASSERT_TRUE(fs::exists(dir / "prefs.json"));
     }
-    Engine again(WithFileStore(log));
+    Engine again(WithFileStore());
     EXPECT_EQ(again.prefs().GetInt("Coins", 0), 250);
     EXPECT_EQ(again.prefs().GetString("name", ""), "Ada");
     EXPECT_EQ(again.prefs().GetInt("XP", 7), 7);
@@ -76,9 +74,8 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideReportedAndTheGameStartsFromDefaults
         SCOPED_TRACE(c.text);
         for (auto& p : Aside()) fs::remove(p);
         Write(c.text);
-        Log log;
-        log.SetEcho(false);
-        Engine engine(WithFileStore(log));
+        Engine engine(WithFileStore());
+        const Log& log = engine.log();
         EXPECT_EQ(engine.prefs().GetInt("Coins", 0), 0);
         EXPECT_TRUE(log.Contains(c.reported)) << log.lines().back().text;
         ASSERT_EQ(Aside().size(), 1u);

@@ -1,0 +1,56 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#ifndef PIZZACAB_VERSION
+#define PIZZACAB_VERSION "dev"
+#endif
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    LaunchOptions o;
+    std::string size;
+    CLI::App app{"pizzacab: a taxi in a top-down city. Deliver pizzas, carry passengers, play missions "
+                 "and take your driving tests."};
+    app.set_version_flag("--version", std::string("pizzacab ") + PIZZACAB_VERSION);
+    app.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed frame step");
+    app.add_option("--script", o.script, "Play an automation script (headless runs)")->check(CLI::ExistingFile);
+    app.add_option("--data-dir", o.dataDir, "Where prefs.json and caches live");
+    app.add_option("--config", o.config, "A JSON file of settings that override the defaults")->check(CLI::ExistingFile);
+    app.add_option("--seed", o.seed, "Seed of the random source (default: from the clock)");
+    app.add_option("--dt", o.dt, "Headless frame step in seconds")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--scene", o.scene, "Start in this scene instead of the first");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+    app.add_option("--size", size, "Window size, WxH (default 1280x720)");
+
+    ParsedCommandLine result;
+    try {
+        app.parse(argc, argv);
+        if (!size.empty()) {
+            std::smatch m;
+            static const std::regex kSize(R"((\d{3,5})x(\d{3,5}))");
+            if (!std::regex_match(size, m, kSize)) throw CLI::ValidationError("--size", "expected WxH, got " + size);
+            o.width = std::stoi(m[1]);
+            o.height = std::stoi(m[2]);
+        }
+        if (o.script && !o.headless) throw CLI::ValidationError("--script", "scripts run with --headless");
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        result.exitCode = app.exit(e, out, err);
+        result.message = out.str() + err.str();
+        if (result.exitCode != 0) result.exitCode = 2;
+        return result;
+    }
+    result.options = o;
+    return result;
+}
+
+std::string DataDirectory(const LaunchOptions& options) {
+    if (options.dataDir) return *options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pizzacab";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/pizzacab";
+}

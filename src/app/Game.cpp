@@ -1,0 +1,71 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+#include "platform/Engine.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+constexpr int kBadStart = 2;
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (!parsed.options) {
+        (parsed.exitCode == 0 ? out : err) << parsed.message;
+        return parsed.exitCode;
+    }
+    const LaunchOptions& launch = *parsed.options;
+    if (!launch.headless) {
+        err << "pizzacab: this build has no window yet; run it with --headless (see README.md)\n";
+        return kBadStart;
+    }
+
+    EngineOptions options;
+    DeclareGameSettings(options.settings);
+    if (launch.config) {
+        try {
+            options.settings.LoadFile(*launch.config);
+        } catch (const Settings::Error& e) {
+            err << "pizzacab: " << e.what() << "\n";
+            return kBadStart;
+        }
+    }
+    // A script is read before anything starts, so that a broken one changes nothing.
+    std::optional<Script> script;
+    if (launch.script) {
+        try {
+            script = LoadScript(*launch.script);
+        } catch (const ScriptError& e) {
+            err << e.what() << "\n";
+            return kBadStart;
+        }
+    }
+    options.seed = launch.seed ? *launch.seed : ClockSeed();
+    options.dataDirectory = DataDirectory(launch);
+
+    Engine engine(std::move(options));
+    RegisterScenes(engine.scenes());
+    std::string start = launch.scene ? *launch.scene : engine.scenes().NameAt(0);
+    if (!engine.LoadScene(start)) {
+        err << "pizzacab: there is no scene named '" << start << "'\n";
+        return kBadStart;
+    }
+
+    auto frame = [&engine, step = launch.dt] { engine.Frame(step); };
+    if (script) {
+        ScriptPlayer player(engine, frame, launch.dt, ScriptHooks{}, out, err);
+        return player.Run(*script);
+    }
+    while (!engine.application().hasQuit()) frame();
+    return 0;
+}

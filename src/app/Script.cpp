@@ -1,0 +1,276 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A word, or a quoted text ("..." with \" and \\ inside).
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+struct LineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<Token> Tokenise(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            for (++i;; ++i) {
+                if (i >= line.size()) throw LineError("a quoted text is not closed");
+                if (line[i] == '"') break;
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                t.text += line[i];
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
+        }
+        tokens.push_back(std::move(t));
+    }
+    return tokens;
+}
+
+class Words {
+public:
+    explicit Words(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+    bool empty() const { return at_ >= tokens_.size(); }
+    const Token& Next(const char* what) {
+        if (empty()) throw LineError(std::string("missing ") + what);
+        return tokens_[at_++];
+    }
+    std::string Word(const char* what) {
+        const Token& t = Next(what);
+        if (t.quoted) throw LineError(std::string("expected ") + what + ", got a quoted text");
+        return t.text;
+    }
+    void Expect(const char* word) {
+        std::string got = Word(word);
+        if (got != word) throw LineError(std::string("expected '") + word + "', got '" + got + "'");
+    }
+    std::string Quoted(const char* what) {
+        const Token& t = Next(what);
+        if (!t.quoted) throw LineError(std::string(what) + " must be in double quotes");
+        return t.text;
+    }
+    double Number(const char* what) {
+        std::string w = Word(what);
+        double v = 0;
+        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) {
+            throw LineError(std::string(what) + " must be a number, got '" + w + "'");
+        }
+        return v;
+    }
+    double Seconds(const char* what) {
+        double v = Number(what);
+        if (v < 0) throw LineError(std::string(what) + " must not be negative");
+        return v;
+    }
+    int Integer(const char* what) { return ToInt(Word(what), what); }
+    std::variant<int, std::string> Value() {
+        const Token& t = Next("a value");
+        if (t.quoted) return t.text;
+        return ToInt(t.text, "the value (a whole number, or a text in double quotes)");
+    }
+    void End() {
+        if (!empty()) throw LineError("unexpected '" + tokens_[at_].text + "' at the end");
+    }
+
+    static int ToInt(const std::string& w, const char* what) {
+        int v = 0;
+        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || end != w.data() + w.size()) {
+            throw LineError(std::string(what) + " must be a whole number, got '" + w + "'");
+        }
+        return v;
+    }
+
+private:
+    std::vector<Token> tokens_;
+    std::size_t at_ = 0;
+};
+
+ScriptCondition ParseCondition(Words& w) {
+    using K = ScriptCondition::Kind;
+    ScriptCondition c{};
+    std::string head = w.Word("a condition");
+    if (head == "scene") {
+        w.Expect("is");
+        c.kind = K::SceneIs;
+        c.subject = w.Word("a scene name");
+    } else if (head == "active" || head == "inactive" || head == "interactable" || head == "not-interactable") {
+        c.kind = head == "active" ? K::Active : head == "inactive" ? K::Inactive
+               : head == "interactable" ? K::Interactable : K::NotInteractable;
+        c.subject = w.Word("a node reference");
+    } else if (head == "text") {
+        c.subject = w.Word("a node reference");
+        std::string how = w.Word("'is' or 'contains'");
+        if (how != "is" && how != "contains") throw LineError("expected 'is' or 'contains', got '" + how + "'");
+        c.kind = how == "is" ? K::TextIs : K::TextContains;
+        c.text = w.Quoted("the text");
+    } else if (head == "pref") {
+        c.subject = w.Word("a pref key");
+        std::string how = w.Word("'is', 'in' or 'absent'");
+        if (how == "is") {
+            c.kind = K::PrefIs;
+            c.value = w.Value();
+        } else if (how == "in") {
+            c.kind = K::PrefIn;
+            std::string range = w.Word("a range A..B");
+            auto dots = range.find("..");
+            if (dots == std::string::npos) throw LineError("expected a range A..B, got '" + range + "'");
+            c.low = Words::ToInt(range.substr(0, dots), "the range's start");
+            c.high = Words::ToInt(range.substr(dots + 2), "the range's end");
+        } else if (how == "absent") {
+            c.kind = K::PrefAbsent;
+        } else {
+            throw LineError("expected 'is', 'in' or 'absent', got '" + how + "'");
+        }
+    } else if (head == "timescale") {
+        w.Expect("is");
+        c.kind = K::TimescaleIs;
+        c.number = w.Number("the time scale");
+    } else if (head == "log" || head == "opened") {
+        w.Expect("contains");
+        c.kind = head == "log" ? K::LogContains : K::OpenedContains;
+        c.text = w.Quoted("the text");
+    } else {
+        throw LineError("unknown condition '" + head + "'");
+    }
+    return c;
+}
+
+ScriptCommand ParseCommand(std::string_view line) {
+    using K = ScriptCommand::Kind;
+    Words w(Tokenise(line));
+    ScriptCommand c{};
+    std::string head = w.Word("a command");
+    if (head == "wait") {
+        c.kind = K::Wait;
+        c.seconds = w.Seconds("the seconds");
+    } else if (head == "frames") {
+        c.kind = K::Frames;
+        c.count = w.Integer("the number of frames");
+        if (c.count < 0) throw LineError("the number of frames must not be negative");
+    } else if (head == "until" || head == "expect") {
+        c.kind = head == "until" ? K::Until : K::Expect;
+        c.condition = ParseCondition(w);
+        c.seconds = 60;
+        if (c.kind == K::Until && !w.empty()) {
+            w.Expect("within");
+            c.seconds = w.Seconds("the seconds");
+        }
+    } else if (head == "click" || head == "teleport") {
+        c.kind = head == "click" ? K::Click : K::Teleport;
+        c.name = w.Word("a node reference");
+    } else if (head == "key") {
+        c.kind = K::Key;
+        c.name = w.Word("a key name");
+        c.action = w.Word("down, up or tap");
+        if (c.action != "down" && c.action != "up" && c.action != "tap") {
+            throw LineError("expected down, up or tap, got '" + c.action + "'");
+        }
+    } else if (head == "pointer") {
+        c.kind = K::Pointer;
+        c.x = static_cast<float>(w.Number("X"));
+        c.y = static_cast<float>(w.Number("Y"));
+    } else if (head == "load") {
+        c.kind = K::Load;
+        c.name = w.Word("a scene name");
+    } else if (head == "set") {
+        std::string what = w.Word("'mode' or 'pref'");
+        if (what == "mode") {
+            c.kind = K::SetMode;
+            c.count = w.Integer("the mode");
+        } else if (what == "pref") {
+            c.kind = K::SetPref;
+            c.name = w.Word("a pref key");
+            c.value = w.Value();
+        } else {
+            throw LineError("expected 'mode' or 'pref', got '" + what + "'");
+        }
+    } else if (head == "autopilot") {
+        c.kind = K::Autopilot;
+        std::string state = w.Word("on or off");
+        if (state != "on" && state != "off") throw LineError("expected on or off, got '" + state + "'");
+        c.on = state == "on";
+    } else if (head == "screenshot") {
+        c.kind = K::Screenshot;
+        c.name = w.Word("a file name");
+    } else if (head == "echo") {
+        c.kind = K::Echo;  // the text is the rest of the line, taken by ParseScript
+        return c;
+    } else if (head == "quit") {
+        c.kind = K::Quit;
+    } else {
+        throw LineError("unknown command '" + head + "'");
+    }
+    w.End();
+    return c;
+}
+
+// The line without its comment and surrounding blanks, as failure lines quote it.
+std::string Source(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && quoted) {
+            ++i;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    auto first = line.find_first_not_of(" \t");
+    auto last = line.find_last_not_of(" \t");
+    return first == std::string_view::npos ? std::string() : std::string(line.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+Script ParseScript(const std::string& file, std::string_view text) {
+    Script script{file, {}};
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            if (Tokenise(line).empty()) continue;
+            ScriptCommand command = ParseCommand(line);
+            command.line = number;
+            command.source = Source(line);
+            if (command.kind == ScriptCommand::Kind::Echo) {
+                std::string text = command.source.substr(4);
+                command.name = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
+            }
+            script.commands.push_back(std::move(command));
+        } catch (const LineError& e) {
+            throw ScriptError(file + ":" + std::to_string(number) + ": " + e.what());
+        }
+    }
+    return script;
+}
+
+Script LoadScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(file, text.str());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// An automation script, parsed: one command a line, '#' starts a comment.
+//   wait S | frames N | until COND [within S] | expect COND | click REF | key NAME down|up|tap
+//   pointer X Y | load SCENE | set mode N | set pref KEY VALUE | teleport REF
+//   autopilot on|off | screenshot FILE | echo TEXT | quit
+// Conditions:
+//   scene is NAME | active REF | inactive REF | text REF is "T" | text REF contains "T"
+//   interactable REF | not-interactable REF | pref KEY is VALUE | pref KEY in A..B | pref KEY absent
+//   timescale is X | log contains "T" | opened contains "T"
+
+struct ScriptCondition {
+    enum class Kind {
+        SceneIs, Active, Inactive, TextIs, TextContains, Interactable, NotInteractable,
+        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains,
+    };
+    Kind kind;
+    std::string subject;  // scene name, REF or pref key
+    std::string text;     // a quoted text
+    std::variant<int, std::string> value;  // pref KEY is VALUE
+    int low = 0, high = 0;                 // pref KEY in A..B
+    double number = 0;                     // timescale is X
+};
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait, Frames, Until, Expect, Click, Key, Pointer, Load, SetMode, SetPref,
+        Teleport, Autopilot, Screenshot, Echo, Quit,
+    };
+    Kind kind;
+    int line = 0;
+    std::string source;  // the command as written, for failure lines
+    double seconds = 0;  // wait S; until ... within S
+    int count = 0;       // frames N; set mode N
+    float x = 0, y = 0;  // pointer X Y
+    std::string name;    // key NAME, load SCENE, set pref KEY, click/teleport REF, screenshot FILE, echo TEXT
+    std::string action;  // key down|up|tap
+    bool on = false;     // autopilot on|off
+    std::variant<int, std::string> value;  // set pref KEY VALUE
+    std::optional<ScriptCondition> condition;
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptCommand> commands;
+};
+
+// A script that cannot be read or parsed; the message names the file and the line.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Script ParseScript(const std::string& file, std::string_view text);
+Script LoadScript(const std::string& file);

@@ -1,0 +1,260 @@
+#include "app/ScriptPlayer.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "app/NodeRef.h"
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Show(const std::variant<int, std::string>& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    return Quote(std::get<std::string>(v));
+}
+
+std::string ShowPref(const std::optional<PrefsStore::Value>& v) {
+    if (!v) return "absent";
+    if (const auto* i = std::get_if<std::int32_t>(&*v)) return std::to_string(*i);
+    return Quote(std::get<std::string>(*v));
+}
+
+std::string ShowNumber(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// The one node a command means: among several matches, the ones active in the hierarchy.
+SceneNode* One(std::vector<SceneNode*>& matches) {
+    if (matches.size() > 1) {
+        std::vector<SceneNode*> active;
+        for (SceneNode* n : matches) {
+            if (n->activeInHierarchy()) active.push_back(n);
+        }
+        if (active.size() == 1) return active[0];
+    }
+    return matches.size() == 1 ? matches[0] : nullptr;
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(Engine& engine, std::function<void()> frame, double frameStep, ScriptHooks hooks,
+                           std::ostream& out, std::ostream& err)
+    : engine_(engine), frame_(std::move(frame)), frameStep_(frameStep), hooks_(std::move(hooks)), out_(out), err_(err) {}
+
+int ScriptPlayer::Run(const Script& script) {
+    int failures = 0;
+    for (const ScriptCommand& command : script.commands) {
+        Outcome outcome;
+        if (quit_) {
+            outcome = {false, "a running game", "one that had quit"};
+        } else {
+            outcome = Execute(command);
+        }
+        if (!outcome.held) {
+            ++failures;
+            err_ << script.file << ":" << command.line << ": " << command.source << ": expected " << outcome.expected
+                 << ", got " << outcome.got << "\n";
+        }
+        if (command.kind == ScriptCommand::Kind::Quit) break;
+    }
+    err_.flush();
+    out_.flush();
+    return failures == 0 ? 0 : 1;
+}
+
+int ScriptPlayer::FramesFor(double seconds) const {
+    return static_cast<int>(std::ceil(seconds / frameStep_ - 1e-9));
+}
+
+bool ScriptPlayer::RunFrame() {
+    frame_();
+    if (engine_.application().hasQuit()) quit_ = true;
+    return !quit_;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto unavailable = [](const char* what) { return Outcome{false, what, "a build without it"}; };
+    switch (c.kind) {
+        case K::Wait:
+            for (int i = FramesFor(c.seconds); i > 0 && RunFrame(); --i) {
+            }
+            return {};
+        case K::Frames:
+            for (int i = c.count; i > 0 && RunFrame(); --i) {
+            }
+            return {};
+        case K::Expect:
+            return Evaluate(*c.condition);
+        case K::Until: {
+            int budget = FramesFor(c.seconds);
+            for (int i = 0;; ++i) {
+                Outcome now = Evaluate(*c.condition);
+                if (now.held) return now;
+                if (i >= budget || !RunFrame()) {
+                    now.expected += " within " + ShowNumber(c.seconds) + " s";
+                    return now;
+                }
+            }
+        }
+        case K::Click: {
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.name);
+            std::vector<SceneNode*> clickable;
+            for (SceneNode* n : matches) {
+                Button* b = n->GetComponent<Button>();
+                if (n->activeInHierarchy() && b && b->interactable) clickable.push_back(n);
+            }
+            if (clickable.size() != 1) {
+                return {false, "one active, interactable button '" + c.name + "'", DescribeMatches(matches)};
+            }
+            clickable[0]->GetComponent<Button>()->Click();
+            return {};
+        }
+        case K::Key:
+            if (c.action == "tap") {
+                engine_.input().TapKey(c.name);
+            } else {
+                engine_.input().SetKey(c.name, c.action == "down");
+            }
+            return {};
+        case K::Pointer:
+            engine_.input().PointerTap({c.x, c.y});
+            return {};
+        case K::Load:
+            if (!engine_.scenes().Has(c.name)) return {false, "a scene named '" + c.name + "'", "none"};
+            LoadingScreen::Load(c.name, false, "LoadScreen");
+            return {};
+        case K::SetMode:
+            if (!hooks_.setMode) return unavailable("the game's mode setting");
+            hooks_.setMode(c.count);
+            return {};
+        case K::SetPref:
+            if (const int* i = std::get_if<int>(&c.value)) {
+                engine_.prefs().SetInt(c.name, *i);
+            } else {
+                engine_.prefs().SetString(c.name, std::get<std::string>(c.value));
+            }
+            return {};
+        case K::Teleport: {
+            if (!hooks_.teleport) return unavailable("a player's vehicle to teleport");
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.name);
+            SceneNode* target = One(matches);
+            if (!target) return {false, "one node '" + c.name + "'", DescribeMatches(matches)};
+            std::string why = hooks_.teleport(*target);
+            if (!why.empty()) return {false, "a teleport", why};
+            return {};
+        }
+        case K::Autopilot:
+            if (!hooks_.autopilot) return unavailable("the autopilot");
+            hooks_.autopilot(c.on);
+            return {};
+        case K::Screenshot: {
+            if (!hooks_.screenshot) return unavailable("a window to take a screenshot of");
+            std::string why = hooks_.screenshot(c.name);
+            if (!why.empty()) return {false, "a screenshot", why};
+            return {};
+        }
+        case K::Echo:
+            out_ << c.name << "\n";
+            return {};
+        case K::Quit:
+            engine_.application().Quit();
+            quit_ = true;
+            return {};
+    }
+    return {false, "a known command", "another"};
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Evaluate(const ScriptCondition& c) const {
+    using K = ScriptCondition::Kind;
+    switch (c.kind) {
+        case K::SceneIs: {
+            std::string now = engine_.activeScene() ? engine_.activeScene()->name() : "no scene";
+            return {now == c.subject, "scene " + c.subject, "scene " + now};
+        }
+        case K::Active:
+        case K::Inactive: {
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.subject);
+            if (matches.empty()) return {false, "a node '" + c.subject + "'", "no node"};
+            bool anyActive = false;
+            for (SceneNode* n : matches) anyActive = anyActive || n->activeInHierarchy();
+            bool wantActive = c.kind == K::Active;
+            return {anyActive == wantActive, wantActive ? "active" : "inactive", DescribeMatches(matches)};
+        }
+        case K::TextIs:
+        case K::TextContains: {
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.subject);
+            SceneNode* node = One(matches);
+            if (!node) return {false, "one node '" + c.subject + "'", DescribeMatches(matches)};
+            const Text* text = node->GetComponent<Text>();
+            if (!text) return {false, "a text label on " + node->path(), "none"};
+            bool held = c.kind == K::TextIs ? text->text == c.text : text->text.find(c.text) != std::string::npos;
+            return {held, std::string(c.kind == K::TextIs ? "text " : "text containing ") + Quote(c.text),
+                    Quote(text->text)};
+        }
+        case K::Interactable:
+        case K::NotInteractable: {
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.subject);
+            SceneNode* node = One(matches);
+            if (!node) return {false, "one node '" + c.subject + "'", DescribeMatches(matches)};
+            const Button* button = node->GetComponent<Button>();
+            if (!button) return {false, "a button on " + node->path(), "none"};
+            bool want = c.kind == K::Interactable;
+            return {button->interactable == want, want ? "interactable" : "not interactable",
+                    button->interactable ? "interactable" : "not interactable"};
+        }
+        case K::PrefIs: {
+            std::optional<PrefsStore::Value> now = engine_.prefs().Get(c.subject);
+            bool held = false;
+            if (now) {
+                if (const int* want = std::get_if<int>(&c.value)) {
+                    const auto* have = std::get_if<std::int32_t>(&*now);
+                    held = have && *have == *want;
+                } else {
+                    const auto* have = std::get_if<std::string>(&*now);
+                    held = have && *have == std::get<std::string>(c.value);
+                }
+            }
+            return {held, c.subject + " = " + Show(c.value), c.subject + " = " + ShowPref(now)};
+        }
+        case K::PrefIn: {
+            std::optional<PrefsStore::Value> now = engine_.prefs().Get(c.subject);
+            const auto* have = now ? std::get_if<std::int32_t>(&*now) : nullptr;
+            bool held = have && *have >= c.low && *have <= c.high;
+            return {held, c.subject + " in " + std::to_string(c.low) + ".." + std::to_string(c.high),
+                    c.subject + " = " + ShowPref(now)};
+        }
+        case K::PrefAbsent: {
+            std::optional<PrefsStore::Value> now = engine_.prefs().Get(c.subject);
+            return {!now, c.subject + " absent", c.subject + " = " + ShowPref(now)};
+        }
+        case K::TimescaleIs: {
+            double now = engine_.time().timeScale();
+            bool held = std::abs(now - c.number) <= 1e-9 * std::max(1.0, std::abs(c.number));
+            return {held, "time scale " + ShowNumber(c.number), "time scale " + ShowNumber(now)};
+        }
+        case K::LogContains: {
+            bool held = engine_.log().Contains(c.text);
+            std::string last = engine_.log().lines().empty() ? "an empty log" : "last line " + Quote(engine_.log().lines().back().text);
+            return {held, "a log line containing " + Quote(c.text), held ? "one" : last};
+        }
+        case K::OpenedContains: {
+            const auto& opened = engine_.urlOpener().opened();
+            bool held = false;
+            std::string all;
+            for (const std::string& a : opened) {
+                held = held || a.find(c.text) != std::string::npos;
+                all += (all.empty() ? "" : ", ") + Quote(a);
+            }
+            return {held, "an opened address containing " + Quote(c.text), opened.empty() ? "none opened" : all};
+        }
+    }
+    return {false, "a known condition", "another"};
+}
