@@ -2,6 +2,7 @@
 BUILD          ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS           ?= $(shell nproc)
+MAKEFLAGS      += --no-print-directory
 DEMO_DATA      ?= $(BUILD)/demo-data
 
 .PHONY: deps build test play sanitize bench clean
