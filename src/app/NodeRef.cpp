@@ -34,14 +34,8 @@ bool PathEndsWith(const SceneNode& node, const std::vector<std::string_view>& se
 }  // namespace
 
 std::vector<SceneNode*> ResolveRef(const Engine& engine, std::string_view ref) {
+    if (ref.starts_with("tag:")) return engine.FindAllWithTag(ref.substr(4));
     std::vector<SceneNode*> found;
-    if (ref.starts_with("tag:")) {
-        std::string_view tag = ref.substr(4);
-        engine.ForEachNode([&](SceneNode& n) {
-            if (n.activeInHierarchy() && n.CompareTag(tag)) found.push_back(&n);
-        });
-        return found;
-    }
     std::vector<std::string_view> segments = Split(ref);
     engine.ForEachNode([&](SceneNode& n) {
         if (PathEndsWith(n, segments)) found.push_back(&n);

@@ -36,6 +36,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    loadingScreen_.loaded_.reset();  // its nodes must go while the engine's lists still stand
     if (active_) TearDown(active_->root());
     TearDown(persistent_->root());
     active_.reset();
@@ -158,6 +159,19 @@ SceneNode* Engine::Find(std::string_view path) const {
         if (SceneNode* n = active_->Find(path)) return n;
     }
     return persistent_->Find(path);
+}
+
+std::vector<SceneNode*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneNode*> found;
+    ForEachNode([&](SceneNode& n) {
+        if (n.activeInHierarchy() && n.CompareTag(tag)) found.push_back(&n);
+    });
+    return found;
+}
+
+SceneNode* Engine::FindWithTag(std::string_view tag) const {
+    std::vector<SceneNode*> found = FindAllWithTag(tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 void Engine::ForEachNode(const std::function<void(SceneNode&)>& visit) const {

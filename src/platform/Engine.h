@@ -5,7 +5,7 @@
 //   construction   Engine(EngineOptions): process-wide state starts afresh with each engine
 //   services       time(), log(), random(), input(), prefs(), settings(), ...
 //   scenes         scenes() registers builders; LoadScene(); activeScene(); persistentScene()
-//   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find()
+//   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
 // One frame: pointer input to the UI; physics steps (FixedUpdate per accrued 0.02 s of scaled
@@ -95,6 +95,9 @@ public:
     void DontDestroyOnLoad(SceneNode& node);
     // A node by path in the active scene, else in the persistent one; null when none.
     SceneNode* Find(std::string_view path) const;
+    // The active nodes with a tag, depth first over the active then the persistent scene.
+    std::vector<SceneNode*> FindAllWithTag(std::string_view tag) const;
+    SceneNode* FindWithTag(std::string_view tag) const;
     // Every node of the active and the persistent scene, depth first.
     void ForEachNode(const std::function<void(SceneNode&)>& visit) const;
 

@@ -208,6 +208,23 @@ TEST_F(LifecycleTest, InstantiateBuildsTheWholeTemplateBeforeAnythingWakes) {
     EXPECT_EQ(engine.Find("Customer"), &made);
 }
 
+TEST_F(LifecycleTest, TagLookupFindsActiveNodesInHierarchyOrderAcrossScenes) {
+    Load("tags", [](Scene& s) {
+        s.root().AddChild("a").SetTag("Customer");
+        SceneNode& hidden = s.root().AddChild("hidden");
+        hidden.SetTag("Customer");
+        hidden.SetActive(false);
+        s.root().AddChild("group").AddChild("b").SetTag("Customer");
+        s.root().AddChild("keeper").SetTag("Customer");
+    });
+    engine.DontDestroyOnLoad(*engine.Find("keeper"));
+    std::vector<std::string> names;
+    for (SceneNode* n : engine.FindAllWithTag("Customer")) names.push_back(n->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "keeper"}));
+    EXPECT_EQ(engine.FindWithTag("Customer")->name(), "a");
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+}
+
 TEST_F(LifecycleTest, FailingStepIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("wheel came off"); }

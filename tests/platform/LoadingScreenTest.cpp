@@ -2,11 +2,17 @@
 
 namespace {
 
+struct Busy : Component {
+    void Update() override {}
+};
+
 class LoadingScreenTest : public EngineTest {
 protected:
     void SetUp() override {
         for (const char* name : {"Menu", "Game", "LoadScreen", "LoadScreenPressToContinue"}) {
-            engine.scenes().Register(name, [name](Scene& s) { s.root().AddChild(std::string(name) + "Root"); });
+            engine.scenes().Register(name, [name](Scene& s) {
+                s.root().AddChild(std::string(name) + "Root").AddComponent<Busy>();
+            });
         }
         engine.LoadScene("Menu");
     }
@@ -64,6 +70,7 @@ TEST_F(LoadingScreenTest, ActivateBeforeTheTargetIsReadyDoesNothing) {
     LoadingScreen::Activate();
     Frames(120);
     EXPECT_EQ(Active(), "LoadScreenPressToContinue");
+    // The engine ends here with the target held, built but never started.
 }
 
 TEST_F(LoadingScreenTest, NewLoadStopsFollowingTheOldOneAndDropsItsSubscribers) {
