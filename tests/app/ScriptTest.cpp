@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/Script.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,12 +16,6 @@ namespace {
 // Runs the whole program on a script against the demo scene, as `pizzacab --headless --script`.
 class ScriptRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pizzacab-script-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     int Run(const std::string& script, std::vector<std::string> extra = {}) {
         std::string file = (dir / "test.script").string();
@@ -36,7 +31,8 @@ protected:
     }
     std::string File() const { return (dir / "test.script").string(); }
 
-    fs::path dir;
+    TempDir temp;
+    const fs::path& dir = temp.path();
     std::ostringstream out, err;
 };
 

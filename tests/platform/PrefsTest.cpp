@@ -2,13 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "EngineFixture.h"
-#include "platform/detail/JsonText.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,13 +15,6 @@ namespace {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pizzacab-prefs-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     EngineOptions WithFileStore() const {
         EngineOptions options;
@@ -39,7 +31,8 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(PrefsTest, ValuesChangedInAFrameSurviveANewEngineOnTheSameFolder) {

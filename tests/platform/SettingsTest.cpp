@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/Settings.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +16,7 @@ protected:
         settings.Declare("storeUrl", std::string("market://details?id="), "store");
         settings.Declare("fill", 0.8, "ad fill");
         settings.Declare("pauseOnFocusLoss", true, "pause");
-        file = fs::temp_directory_path() / ("pizzacab-settings-" + std::to_string(::getpid()) + ".json");
     }
-    ~SettingsTest() override { fs::remove(file); }
 
     std::string LoadError(const std::string& text) {
         std::ofstream(file) << text;
@@ -30,7 +29,8 @@ protected:
     }
 
     Settings settings = Settings::WithPlatformDefaults();
-    fs::path file;
+    TempDir temp;
+    fs::path file = temp / "config.json";
 };
 
 TEST_F(SettingsTest, FileOverridesDeclaredDefaults) {
