@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/TimedRoutine.h"
+#include "platform/WeakRef.h"
 
 class Engine;
 class SceneNode;
@@ -28,6 +29,7 @@ class Collision;
 //                followed by trigger and contact events (OnTrigger*, OnCollision*).
 //   Update       every frame; routines due this frame resume right after all Updates.
 //   LateUpdate   after all Updates and routines (cameras follow here).
+//   OnApplicationPause  when the system pauses or resumes the app.
 //   OnDisable    each time the node leaves the active hierarchy; its routines end then.
 //   OnDestroy    once, when the node is destroyed or its scene unloaded (only if Awake ran).
 class Component {
@@ -69,6 +71,9 @@ public:
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnCollisionStay(Collision&) {}
     virtual void OnCollisionExit(Collision&) {}
+    // The system paused (true) or resumed (false) the app: on the desktop, the window was
+    // minimised or restored. Sent to every component that is active and enabled.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 protected:
     // Points a static `_instance` field at this component; the engine sets it back to null when
@@ -86,6 +91,8 @@ private:
     friend class SceneNode;
     friend class Engine;
     friend class RoutineScheduler;
+    template <class T>
+    friend class WeakRef;
 
     enum Step : std::uint8_t { kStart = 1, kFixedUpdate = 2, kUpdate = 4, kLateUpdate = 8 };
 
@@ -102,6 +109,7 @@ private:
     int fixedSlot_ = -1, updateSlot_ = -1, lateSlot_ = -1;
     std::vector<std::uint64_t> routines_;
     std::vector<std::function<void()>> instanceResets_;
+    detail::Anchor<Component> anchor_;
 };
 
 // A step counts as overridden when T (or a base between T and Component) declares it: then

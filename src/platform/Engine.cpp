@@ -14,6 +14,7 @@ Engine::Engine(EngineOptions options)
     : random_(options.seed),
       settings_(std::move(options.settings)),
       application_(settings_.String("applicationId")),
+      audio_(log_, options.assetsDirectory),
       routines_(time_, log_),
       loadingScreen_(*this, options.loadingSeconds),
       ui_(*this) {
@@ -92,7 +93,9 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
         active_.reset();
     }
     active_ = std::move(next);
-    if (active_) active_->root().SetHierarchyRoot(true);  // wakes the scene, depth first
+    if (!active_) return;
+    active_->root().SetHierarchyRoot(true);  // wakes the scene, depth first
+    sceneLoaded.Raise(*active_);
 }
 
 // --- Nodes ---
@@ -126,6 +129,32 @@ void Engine::DestroyImmediate(SceneNode& node) {
     if (it == siblings.end()) return;
     std::unique_ptr<SceneNode> doomed = std::move(*it);
     siblings.erase(it);
+}
+
+void Engine::DestroyImmediate(Component& c) {
+    SceneNode& node = c.node();
+    if (c.enabled_) DisableComponent(c);
+    if (c.awoken_) {
+        c.awoken_ = false;
+        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+    auto it = std::find_if(node.components_.begin(), node.components_.end(), [&](auto& p) { return p.get() == &c; });
+    if (it == node.components_.end()) return;
+    OnComponentDeleted(c);
+    std::unique_ptr<Component> doomed = std::move(*it);
+    node.components_.erase(it);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    std::vector<WeakRef<Component>> listeners;
+    ForEachNode([&](SceneNode& n) {
+        for (auto& c : n.components_) {
+            if (c->enabled_) listeners.emplace_back(c.get());
+        }
+    });
+    for (auto& ref : listeners) {
+        if (Component* c = ref.get(); c && c->enabled_) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
 }
 
 void Engine::TearDown(SceneNode& node) {
@@ -243,6 +272,7 @@ void Engine::Frame(double unscaledStep) {
     if (inFrame_) throw std::logic_error("Frame() called from inside a frame");
     inFrame_ = true;
     time_.BeginFrame(unscaledStep);
+    audio_.Advance(unscaledStep);
     ui_.Dispatch(input_.pointerEvents());
     while (time_.TakeFixedStep()) {
         time_.inFixedStep_ = true;
@@ -270,6 +300,7 @@ void Engine::EndOfFrame() {
     }
     loadingScreen_.EndOfFrame();
     prefs_->Flush();
+    audio_.Flush();
     input_.EndFrame();
     if (application_.quitRequested_) application_.hasQuit_ = true;
 }

@@ -10,7 +10,8 @@
 //
 // One frame: pointer input to the UI; physics steps (FixedUpdate per accrued 0.02 s of scaled
 // time); Start for components not yet started; Update; routines due this frame; LateUpdate; end
-// of frame: deferred destroys, scene-load transitions, the prefs flush, a requested quit.
+// of frame: deferred destroys, scene-load transitions, the prefs flush, gains to the audio
+// output, a requested quit. Audio play positions advance at the start of the frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/AudioSystem.h"
 #include "platform/Display.h"
+#include "platform/Event.h"
 #include "platform/Input.h"
 #include "platform/LoadingScreen.h"
 #include "platform/Log.h"
@@ -41,6 +44,8 @@ struct EngineOptions {
     std::uint64_t seed = 1;
     // Where prefs.json lives; without one the prefs are kept in memory only.
     std::optional<std::filesystem::path> dataDirectory;
+    // The game's data files (sounds, the city map); clips are loaded from here.
+    std::filesystem::path assetsDirectory;
     // Hand addresses to the desktop (xdg-open); otherwise they are only recorded.
     bool openUrlsInSystem = false;
     Settings settings = Settings::WithPlatformDefaults();
@@ -69,6 +74,7 @@ public:
     const Settings& settings() const { return settings_; }
     UrlOpener& urlOpener() { return *urlOpener_; }
     Application& application() { return application_; }
+    AudioSystem& audio() { return audio_; }
     Display& display() { return display_; }
     Quality& quality() { return quality_; }
     LoadingScreen& loadingScreen() { return loadingScreen_; }
@@ -83,6 +89,9 @@ public:
     Scene* activeScene() const { return active_.get(); }
     // Holds the nodes that outlive scene loads.
     Scene& persistentScene() const { return *persistent_; }
+    // Raised when a scene has been loaded and woken (after its Awake and OnEnable steps, before
+    // its Start steps): the loading scene of a load, then its target.
+    Event<Scene&> sceneLoaded;
 
     // Nodes.
     // Builds a template under the active scene's root (or under parent) and wakes it.
@@ -91,6 +100,8 @@ public:
     // Destroys at the end of the frame.
     void Destroy(SceneNode& node);
     void DestroyImmediate(SceneNode& node);
+    // Removes one component from its node at once (OnDisable, OnDestroy, then gone).
+    void DestroyImmediate(Component& component);
     // Moves a top-level node into the persistent scene, where it survives loads.
     void DontDestroyOnLoad(SceneNode& node);
     // A node by path in the active scene, else in the persistent one; null when none.
@@ -100,6 +111,9 @@ public:
     SceneNode* FindWithTag(std::string_view tag) const;
     // Every node of the active and the persistent scene, depth first.
     void ForEachNode(const std::function<void(SceneNode&)>& visit) const;
+
+    // The system paused or resumed the app: OnApplicationPause to every enabled component.
+    void SetApplicationPaused(bool paused);
 
     // Runs one frame that advances unscaled time by unscaledStep seconds.
     void Frame(double unscaledStep);
@@ -134,6 +148,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urlOpener_;
     Application application_;
+    AudioSystem audio_;
     Display display_;
     Quality quality_;
     RoutineScheduler routines_;

@@ -82,6 +82,8 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    template <class T>
+    friend class WeakRef;
 
     void Attach(std::unique_ptr<SceneNode> child);
     void AddComponentPtr(std::unique_ptr<Component> c, std::uint8_t steps);
@@ -104,6 +106,7 @@ private:
     bool liveRoot_ = false;          // the root of a loaded scene
     bool destroyPending_ = false;    // Destroy() was called; gone at the end of the frame
     bool destroying_ = false;        // its OnDisable/OnDestroy steps are being sent
+    detail::Anchor<SceneNode> anchor_;
 };
 
 template <class T, class... Args>
