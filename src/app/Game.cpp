@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include "app/CommandLine.h"
@@ -11,6 +13,12 @@
 namespace {
 
 constexpr int kBadStart = 2;
+
+// The game's data files: $PIZZACAB_ASSETS when set, else the source tree's assets folder.
+std::filesystem::path AssetsDirectory() {
+    if (const char* dir = std::getenv("PIZZACAB_ASSETS"); dir && *dir) return dir;
+    return PIZZACAB_ASSETS_DIR;
+}
 
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -52,6 +60,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     options.seed = launch.seed ? *launch.seed : ClockSeed();
     options.dataDirectory = DataDirectory(launch);
+    options.assetsDirectory = AssetsDirectory();
 
     Engine engine(std::move(options));
     RegisterScenes(engine.scenes());

@@ -1,0 +1,140 @@
+#include "frontend/SdlAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/AudioClip.h"
+#include "platform/Log.h"
+
+namespace {
+
+// Bursts of letter ticks and clicks need more than SDL_mixer's default 8 channels.
+constexpr int kInitialChannels = 32;
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Log& log) {
+    if (!OpenDevice()) {
+        log.Info(std::string("Audio: no sound device (") + SDL_GetError() + "); playing on silently");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (!OpenDevice()) {
+            log.Error(std::string("Audio: cannot open even the dummy driver: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    Mix_Init(MIX_INIT_OGG);
+    std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(log));
+    output->channels_ = Mix_AllocateChannels(kInitialChannels);
+    output->channelVoice_.assign(static_cast<std::size_t>(output->channels_), -1);
+    return output;
+}
+
+SdlAudioOutput::~SdlAudioOutput() { Close(); }
+
+void SdlAudioOutput::Close() {
+    Mix_HaltChannel(-1);
+    for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioOutput::ChunkFor(const AudioClip& clip) {
+    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second;
+    const auto& bytes = clip.bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) log_.Error("Audio: cannot decode '" + clip.name() + "': " + Mix_GetError());
+    chunks_[clip.id()] = chunk;
+    return chunk;
+}
+
+int SdlAudioOutput::Start(const AudioClip& clip, bool loop, float gain) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        channels_ = Mix_AllocateChannels(channels_ * 2);
+        channelVoice_.resize(static_cast<std::size_t>(channels_), -1);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0) {
+        log_.Error(std::string("Audio: no channel for '") + clip.name() + "': " + Mix_GetError());
+        return -1;
+    }
+    int voice = nextVoice_++;
+    if (int old = channelVoice_[static_cast<std::size_t>(channel)]; old >= 0) voices_.erase(old);
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    voices_[voice] = {channel, false};
+    SetGain(voice, gain);
+    if (globallyPaused_) Mix_Pause(channel);
+    return voice;
+}
+
+int SdlAudioOutput::ChannelOf(int voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? -1 : it->second.channel;
+}
+
+void SdlAudioOutput::SetGain(int voice, float gain) {
+    int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    // The mixer's range tops out at MIX_MAX_VOLUME: a gain above 1 plays at full volume.
+    int volume = static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(channel, volume);
+}
+
+int SdlAudioOutput::MixerVolume(int voice) const {
+    int channel = ChannelOf(voice);
+    return channel < 0 ? -1 : Mix_Volume(channel, -1);
+}
+
+bool SdlAudioOutput::ChannelPaused(int voice) const {
+    int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Paused(channel) != 0;
+}
+
+void SdlAudioOutput::Pause(int voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.paused = true;
+    Mix_Pause(it->second.channel);
+}
+
+void SdlAudioOutput::Resume(int voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.paused = false;
+    if (!globallyPaused_) Mix_Resume(it->second.channel);
+}
+
+void SdlAudioOutput::Stop(int voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    Mix_HaltChannel(it->second.channel);
+    channelVoice_[static_cast<std::size_t>(it->second.channel)] = -1;
+    voices_.erase(it);
+}
+
+void SdlAudioOutput::SetPaused(bool paused) {
+    globallyPaused_ = paused;
+    for (auto& [voice, v] : voices_) {
+        if (paused) {
+            Mix_Pause(v.channel);
+        } else if (!v.paused) {
+            Mix_Resume(v.channel);  // a voice its source paused stays paused
+        }
+    }
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+AudioClipRef Tone(const char* name, double seconds) {
+    return AudioClip::FromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * 22050), 0.1f));
+}
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    static constexpr double kStep = 1.0 / 60;
+
+    SoundManagerTest() : engine([] {
+        EngineOptions o;
+        o.echoLog = false;
+        return o;
+    }()) {
+        engine.scenes().Register("menu", [](Scene& s) { s.root().AddChild("car"); });
+        engine.scenes().Register("game", [](Scene&) {});
+        engine.LoadScene("menu");
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kStep);
+    }
+    static Audio& Music(int id) { return *SoundManager::GetMusicAudio(id); }
+
+    Engine engine;
+    AudioClipRef menuSong = Tone("menu", 30), gameSong = Tone("game", 30), click = Tone("click", 0.05);
+    AudioClipRef crash = Tone("crash", 3), horn = Tone("horn", 0.5);
+};
+
+TEST_F(SoundManagerTest, NewMusicCrossFadesAndTheOldRecordLivesUntilItReachesZero) {
+    int first = SoundManager::PlayMusic(menuSong);
+    Frames(61);  // the fade's clock sums float steps: 1 s is reached a hair after 60 frames
+    EXPECT_FLOAT_EQ(Music(first).volume, 0.5f);  // faded in over 1 s to the default 0.5
+    EXPECT_FLOAT_EQ(Music(first).audioSource->volume, 0.5f);
+
+    int second = SoundManager::PlayMusic(gameSong);
+    Frames(30);
+    EXPECT_NEAR(Music(first).volume, 0.25f, 0.01f);
+    EXPECT_NEAR(Music(second).volume, 0.25f, 0.01f);
+    EXPECT_TRUE(Music(first).playing);
+    Frames(31);
+    EXPECT_FLOAT_EQ(Music(first).volume, 0.0f);
+    EXPECT_FALSE(Music(first).playing);
+    EXPECT_FALSE(Music(first).audioSource);  // destroyed by the manager's step; the record stays
+    EXPECT_FLOAT_EQ(Music(second).volume, 0.5f);
+    EXPECT_TRUE(Music(second).audioSource->isPlaying());
+    EXPECT_TRUE(Music(second).audioSource->loop);
+}
+
+TEST_F(SoundManagerTest, BusHornReplacesTheMusicForGoodAndPlaysOnce) {
+    int music = SoundManager::PlayMusic(gameSong);
+    Frames(60);
+    int honk = SoundManager::PlayBusHorn(horn, 2);
+    Frames(20);
+    EXPECT_GT(Music(honk).audioSource->volume, 0.6f);  // volumes above 1 are passed on
+    EXPECT_TRUE(Music(music).playing);  // fading out over its own second
+    Frames(45);
+    EXPECT_FALSE(Music(music).playing);
+    EXPECT_FALSE(Music(honk).playing);  // the 0.5 s horn has ended
+    EXPECT_FALSE(Music(honk).loop);
+    Frames(600);
+    for (auto& [id, record] : SoundManager::musicAudio) EXPECT_FALSE(record.playing) << id;
+}
+
+TEST_F(SoundManagerTest, GroupFactorTakesEffectAtTheNextFrame) {
+    int id = SoundManager::PlaySound(crash);
+    Frames(1);
+    AudioSource& source = *SoundManager::GetSoundAudio(id)->audioSource;
+    EXPECT_FLOAT_EQ(source.volume, 1.0f);  // sounds jump to their volume
+    SoundManager::SetGlobalSoundsVolume(0);
+    EXPECT_FLOAT_EQ(source.volume, 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(source.volume, 0.0f);
+    EXPECT_FLOAT_EQ(source.gain(), 0.0f);
+    SoundManager::SetGlobalSoundsVolume(1);
+    SoundManager::SetGlobalVolume(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(source.volume, 0.5f);
+    EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(SoundManagerTest, StopAllSoundsSilencesAtTheNextFrameAndStopsTheSources) {
+    int a = SoundManager::PlaySound(crash);
+    int b = SoundManager::PlaySound(crash, true);
+    int music = SoundManager::PlayMusic(menuSong);
+    Frames(2);
+    SoundManager::StopAllSounds();
+    Frames(1);
+    for (int id : {a, b}) {
+        Audio& record = *SoundManager::GetSoundAudio(id);
+        EXPECT_FLOAT_EQ(record.volume, 0.0f);
+        EXPECT_FALSE(record.playing);
+        EXPECT_FALSE(record.audioSource);
+    }
+    EXPECT_TRUE(Music(music).playing);
+}
+
+TEST_F(SoundManagerTest, PausedMusicKeepsItsSourceAndResumesWhereItStopped) {
+    int id = SoundManager::PlayMusic(menuSong);
+    Frames(60);
+    SoundManager::PauseAllMusic();
+    AudioSource* source = Music(id).audioSource.get();
+    double at = source->time();
+    Frames(120);
+    EXPECT_TRUE(Music(id).paused);
+    EXPECT_EQ(Music(id).audioSource.get(), source);
+    EXPECT_DOUBLE_EQ(source->time(), at);
+    SoundManager::ResumeAllMusic();
+    Frames(30);
+    EXPECT_TRUE(Music(id).playing);
+    EXPECT_NEAR(source->time(), at + 0.5, 1e-6);
+
+    // The system pausing the app pauses every group, and resuming it resumes them.
+    int ui = SoundManager::PlayUISound(crash);
+    engine.SetApplicationPaused(true);
+    EXPECT_TRUE(Music(id).paused);
+    EXPECT_TRUE(SoundManager::GetUISoundAudio(ui)->paused);
+    engine.SetApplicationPaused(false);
+    EXPECT_FALSE(Music(id).paused);
+    EXPECT_FALSE(SoundManager::GetUISoundAudio(ui)->paused);
+}
+
+TEST_F(SoundManagerTest, SceneLoadClearsSoundsAndActivatedMusicButKeepsPersistentMusic) {
+    int kept = SoundManager::PlayMusic(menuSong, 0.8f, true, true);
+    Frames(30);
+    int gone = SoundManager::PlayMusic(gameSong);
+    int fresh = SoundManager::PlayMusic(gameSong);  // never stepped: not yet activated
+    engine.LoadScene("game");
+    EXPECT_NE(SoundManager::GetMusicAudio(gone), nullptr);
+    EXPECT_NE(SoundManager::GetMusicAudio(fresh), nullptr);
+    Frames(1);
+    int sound = SoundManager::PlaySound(crash);
+    int uiA = SoundManager::PlayUISound(click);
+    int uiB = SoundManager::PlayUISound(click);
+    EXPECT_NE(uiA, uiB);  // the same click twice in a frame is two records
+    engine.LoadScene("menu");
+
+    EXPECT_NE(SoundManager::GetMusicAudio(kept), nullptr);
+    EXPECT_EQ(SoundManager::GetMusicAudio(gone), nullptr);
+    EXPECT_EQ(SoundManager::GetMusicAudio(fresh), nullptr);
+    EXPECT_EQ(SoundManager::GetSoundAudio(sound), nullptr);
+    EXPECT_TRUE(SoundManager::UISoundsAudio.empty());
+    EXPECT_NE(SoundManager::instance().node().scene(), engine.activeScene());  // the manager outlives loads
+}
+
+TEST_F(SoundManagerTest, FadesFollowGameTime) {
+    engine.time().SetTimeScale(0);
+    int id = SoundManager::PlayMusic(menuSong);
+    Frames(120);
+    EXPECT_FLOAT_EQ(Music(id).volume, 0.0f);
+    engine.time().SetTimeScale(0.5);
+    Frames(60);
+    EXPECT_NEAR(Music(id).volume, 0.25f, 0.01f);
+}
+
+TEST_F(SoundManagerTest, EmptyClipIsAnErrorAndARecordThatPlaysNothing) {
+    int id = SoundManager::PlayMusic(nullptr);
+    EXPECT_TRUE(engine.log().Contains("Sound Manager: Audio clip is null, cannot play music"));
+    Frames(1);
+    EXPECT_FALSE(Music(id).playing);
+    EXPECT_FALSE(Music(id).audioSource);
+    engine.LoadScene("game");
+    EXPECT_EQ(SoundManager::GetMusicAudio(id), nullptr);
+}
+
+TEST_F(SoundManagerTest, SoundFromANodePlaysInSpaceAndLosesItsSourceWithTheNode) {
+    SceneNode& car = *engine.Find("car");
+    int id = SoundManager::PlaySound(crash, 1.0f, false, &car);
+    Audio& record = *SoundManager::GetSoundAudio(id);
+    EXPECT_EQ(&record.audioSource->node(), &car);
+    EXPECT_FLOAT_EQ(record.audioSource->spatialBlend, 1.0f);
+    EXPECT_EQ(SoundManager::GetAudio(crash), &record);
+    engine.DestroyImmediate(car);
+    EXPECT_FALSE(record.audioSource);
+    Frames(1);  // a record without a source skips its step
+    record.Play();  // and comes back on the manager's node
+    EXPECT_EQ(&record.audioSource->node(), &SoundManager::gameObject());
+}
+
+TEST(SoundManagerProcessTest, EachEngineStartsWithAFreshManager) {
+    for (int run = 0; run < 2; ++run) {
+        EngineOptions o;
+        o.echoLog = false;
+        Engine engine(std::move(o));
+        EXPECT_EQ(SoundManager::_instance, nullptr);
+        EXPECT_FALSE(SoundManager::initialized);
+        EXPECT_EQ(Audio::audioCounter, 0);
+        EXPECT_EQ(SoundManager::PlayUISound(AudioClip::FromSamples("c", std::vector<float>(100))), 0);
+        SoundManager::SetGlobalMusicVolume(0.2f);
+    }
+}
+
+}  // namespace
