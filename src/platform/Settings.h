@@ -26,6 +26,7 @@ public:
     // Overrides one setting; throws Error for an undeclared key or a value of another type.
     void Set(const std::string& key, Value value, const std::string& source = "settings");
 
+    bool Has(const std::string& key) const { return entries_.contains(key); }
     bool Bool(const std::string& key) const { return Get<bool>(key); }
     int Int(const std::string& key) const { return Get<int>(key); }
     double Number(const std::string& key) const { return Get<double>(key); }

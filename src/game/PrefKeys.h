@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// Every preference key the game reads or writes. The default a key is read with belongs to each
+// read site, not to the key.
+namespace PrefKeys {
+
+inline constexpr const char* TotalCoins = "Total_Coins";
+inline constexpr const char* TotalXP = "Total_XP";
+inline constexpr const char* UnlockedMission = "UnlockedMission";
+inline constexpr const char* UnlockedDrivingTest = "UnlockedDrivingTest";
+inline constexpr const char* SelectedMission = "SelectedMission";
+inline constexpr const char* SelectedDrivingTest = "SelectedDrivingTest";
+inline constexpr const char* UnlockedCareerMode = "UnlockedCareerMode";
+inline constexpr const char* UnlockedDrivingTestMode = "UnlockedDrivingTestMode";
+inline constexpr const char* UnlockedMissionMode = "UnlockedMissionMode";
+inline constexpr const char* SelectedCar = "Selected_Car";
+inline constexpr const char* SoundVal = "SoundVal";
+inline constexpr const char* MusicVal = "MusicVal";
+inline constexpr const char* GraphicVal = "GraphicVal";
+inline constexpr const char* SelectedLevel = "SelectedLevel";
+inline constexpr const char* AdsShow = "AdsShow";
+inline constexpr const char* AppLovinRewarded = "a";
+
+// "Unlocked_Car1" for car 1: the car's 1-based number in decimal.
+inline std::string UnlockedCar(int car) { return "Unlocked_Car" + std::to_string(car); }
+// "WatchVideo1" ... "WatchVideo10": videos watched towards the pack of that many videos.
+inline std::string WatchVideo(int pack) { return "WatchVideo" + std::to_string(pack); }
+
+}  // namespace PrefKeys
