@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
+#include "scenes/GameHooks.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -72,7 +73,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     auto frame = [&engine, step = launch.dt] { engine.Frame(step); };
     if (script) {
-        ScriptPlayer player(engine, frame, launch.dt, ScriptHooks{}, out, err);
+        ScriptHooks hooks;
+        hooks.setMode = SetGameMode;
+        ScriptPlayer player(engine, frame, launch.dt, std::move(hooks), out, err);
         return player.Run(*script);
     }
     while (!engine.application().hasQuit()) frame();

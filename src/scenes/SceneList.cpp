@@ -2,15 +2,15 @@
 
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
+#include "game/GameSettings.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/LoadScreenScene.h"
 
 void RegisterScenes(SceneRegistry& registry) {
     registry.Register("Demo", BuildDemoScene);
     registry.Register("LoadScreen", BuildLoadScreen);
+    registry.Register("_GamePlay", BuildGamePlayScene);
 }
 
-void DeclareGameSettings(Settings&) {
-    // The game's settings (store addresses, ad network ids, ...) are declared here as the
-    // subsystems that read them arrive.
-}
+void DeclareGameSettings(Settings& settings) { GameSettings::Declare(settings); }

@@ -80,7 +80,7 @@ TEST_F(ScriptRunTest, ClickNeedsExactlyOneActiveInteractableButton) {
     EXPECT_NE(err.str().find("expected one active, interactable button 'Canvas', got found 1: Canvas (active)"),
               std::string::npos)
         << err.str();
-    EXPECT_EQ(Run("click label\n"), 1);  // every demo button has one: many match, none is a button
+    EXPECT_EQ(Run("click caption\n"), 1);  // every demo button has one: many match, none is a button
     EXPECT_NE(err.str().find("found 6:"), std::string::npos) << err.str();
 }
 

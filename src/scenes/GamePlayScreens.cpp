@@ -1,0 +1,170 @@
+#include "scenes/GamePlayScreens.h"
+
+#include "game/AutoText.h"
+#include "game/Blackout.h"
+#include "game/CoinsText.h"
+#include "game/GamePlayScript.h"
+#include "game/TimerScript.h"
+#include "platform/AudioSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/detail/UiBuilder.h"
+
+using ui::Place;
+namespace palette = ui::palette;
+
+namespace {
+
+constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 1},
+    kBottomLeft{0, 1}, kBottomRight{1, 1};
+
+SceneNode& Screen(SceneNode& canvas, const std::string& name) {
+    SceneNode& screen = ui::Shade(canvas, name);
+    screen.SetActive(false);
+    return screen;
+}
+
+// A centred card with a title, drawn behind the screen's buttons (which stay direct children of
+// the screen, so that scripts can name them as levelfailScreen/btn.Restart).
+SceneNode& Card(SceneNode& screen, const std::string& name, const std::string& title, Vec2 size) {
+    SceneNode& card = ui::Panel(screen, name, {kCentre, {0, 0}, size}, palette::kPanel);
+    ui::Label(card, "title", title, {kTop, {0, 55}, {size.x - 40, 60}}, 44, palette::kTaxiYellow);
+    return screen;
+}
+
+// A label that reveals its text letter by letter, with a tick, and shows okButton at the end.
+void Reveal(SceneNode& label, SceneNode* okButton, const AudioClipRef& tick) {
+    AutoText& reveal = label.AddComponent<AutoText>();
+    reveal.textAudio = tick;
+    reveal.okButton = okButton;
+}
+
+void BuildHud(SceneNode& canvas, GamePlayScript& c) {
+    c.gpButtons = &ui::Group(canvas, "gpButtons", {kTopLeft, {640, 360}, {1280, 720}});
+    ui::MakeButton(*c.gpButtons, "btn.Pause", "II", {kTopRight, {-55, 55}, {80, 80}}, [&c] { c.Pause(); });
+
+    c.vehicleButtons = &ui::Group(canvas, "vehicleButtons", {kTopLeft, {640, 360}, {1280, 720}});
+    ui::MakeButton(*c.vehicleButtons, "btn.ShowGPButtons", "Menu", {kTopRight, {-55, 55}, {80, 80}},
+                   [&c] { c.ShowGPButtons(); });
+    c.vehicleButtons->SetActive(false);
+
+    // Coins and XP: child 0 counts up to the total, child 1 pops up a gain, child 2 (XP) a loss.
+    c.Coins = &ui::Panel(canvas, "Coins", {kTopLeft, {135, 45}, {230, 60}}, palette::kPanel);
+    ui::Label(*c.Coins, "coinsTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kTaxiYellow)
+        .AddComponent<CoinsText>()
+        .current = Currency::Coins;
+    ui::Label(*c.Coins, "coinsGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
+    ui::Label(*c.Coins, "coinsIcon", "$", {kCentre, {-90, 0}, {40, 50}}, 34, palette::kTaxiYellow);
+
+    c.XP = &ui::Panel(canvas, "XP", {kTopLeft, {135, 115}, {230, 60}}, palette::kPanel);
+    ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kInk).AddComponent<CoinsText>().current =
+        Currency::XP;
+    ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
+    ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kBad).SetActive(false);
+    ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, 26, palette::kInk);
+
+    SceneNode& timerDisplay = ui::Panel(canvas, "timerDisplay", {kTop, {0, 50}, {180, 70}}, palette::kPanel);
+    Text& timeText = *ui::Label(timerDisplay, "timeText", "15", {kCentre, {0, 0}, {160, 60}}, 44).GetComponent<Text>();
+    timerDisplay.SetActive(false);
+    c.GetComponent<TimerScript>()->timeText = &timeText;
+
+    c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, Color{0.05f, 0.07f, 0.1f, 0.85f});
+    c.citymap->GetComponent<Image>()->raycastTarget = false;
+    c.citymap->SetActive(false);
+
+    c.BikeControlBtns = &ui::Group(canvas, "BikeControlBtns", {kTopLeft, {640, 360}, {1280, 720}});
+    ui::MakeButton(*c.BikeControlBtns, "btn.SteerLeft", "<", {kBottomLeft, {95, -95}, {130, 130}}, nullptr);
+    ui::MakeButton(*c.BikeControlBtns, "btn.SteerRight", ">", {kBottomLeft, {245, -95}, {130, 130}}, nullptr);
+    ui::MakeButton(*c.BikeControlBtns, "btn.Brake", "B", {kBottomRight, {-245, -95}, {130, 130}}, nullptr, palette::kBad);
+    ui::MakeButton(*c.BikeControlBtns, "btn.Accelerate", "A", {kBottomRight, {-95, -95}, {130, 130}}, nullptr,
+                   palette::kGood);
+    c.BikeControlBtns->SetActive(false);
+}
+
+void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& tick) {
+    // The order panel: it announces a customer's order and leaves the clock running.
+    c.StartObjectiveScreen = &ui::Group(canvas, "StartObjectiveScreen", {kTopLeft, {640, 360}, {1280, 720}});
+    SceneNode& order = ui::Panel(*c.StartObjectiveScreen, "orderPanel", {kTop, {0, 185}, {760, 140}}, palette::kPanel);
+    SceneNode& orderText = ui::Label(order, "orderText", "", {kCentre, {-60, 0}, {600, 120}}, 28);
+    SceneNode& closeOrder = ui::MakeButton(order, "btn.CloseOrderPanel", "OK", {kCentre, {310, 0}, {100, 60}},
+                                           [&c] { c.StartObjectiveScreen->SetActive(false); })
+                                .node();
+    Reveal(orderText, &closeOrder, tick);
+    c.StartObjectiveScreen->SetActive(false);
+
+    // The objective screen: the timer stands still while it shows.
+    c.objectiveScreen = &Screen(canvas, "objectiveScreen");
+    SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, {0, 0}, {780, 320}}, palette::kPanel);
+    SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -40}, {720, 200}}, 32);
+    SceneNode& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -55}, {200, 70}},
+                                   [&c] { c.OK_ButtonPressed(); })
+                        .node();
+    Reveal(objectiveText, &ok, tick);
+}
+
+void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
+    c.pauseScreen = &Screen(canvas, "pauseScreen");
+    SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 420});
+    ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -40}, {300, 70}}, [&c] { c.Resume(); });
+    ui::MakeButton(pause, "btn.Restart", "Restart", {kCentre, {0, 50}, {300, 70}}, [&c] { c.Restart(); });
+    ui::MakeButton(pause, "btn.Home", "Home", {kCentre, {0, 140}, {300, 70}}, [&c] { c.Home(); });
+
+    c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
+    SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 460});
+    c.nextlevelbtn = &ui::MakeButton(done, "btn.NextLevel", "Next", {kCentre, {0, -40}, {300, 70}},
+                                     [&c] { c.NextLevel(); }, palette::kGood)
+                          .node();
+    ui::MakeButton(done, "btn.Restart", "Restart", {kCentre, {-160, 60}, {280, 70}}, [&c] { c.Restart(); });
+    ui::MakeButton(done, "btn.Home", "Home", {kCentre, {160, 60}, {280, 70}}, [&c] { c.Home(); });
+    ui::MakeButton(done, "btn.ShowRateScreen", "Rate us", {kCentre, {0, 160}, {280, 60}}, [&c] { c.ShowRateScreen(); });
+
+    c.levelfailScreen = &Screen(canvas, "levelfailScreen");
+    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 360});
+    ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 0}, {300, 70}}, [&c] { c.Restart(); });
+    ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 100}, {300, 70}}, [&c] { c.Home(); });
+
+    c.rateScreen = &Screen(canvas, "rateScreen");
+    SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {600, 340});
+    ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, 30);
+    ui::MakeButton(rate, "btn.Rate", "Rate", {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
+    ui::MakeButton(rate, "btn.NotNow", "Not now", {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); });
+
+    struct Licence {
+        SceneNode** field;
+        const char* name;
+        const char* title;
+    };
+    for (Licence l : {Licence{&c.beginnerDrivingLicense, "beginnerDrivingLicense", "BEGINNER LICENSE"},
+                      Licence{&c.advanceDrivingLicense, "advanceDrivingLicense", "ADVANCE LICENSE"},
+                      Licence{&c.proDrivingLicense, "proDrivingLicense", "PRO LICENSE"}}) {
+        SceneNode& panel = ui::Panel(canvas, l.name, {kCentre, {0, -40}, {560, 300}}, Color{0.95f, 0.92f, 0.8f, 1});
+        ui::Label(panel, "title", l.title, {kCentre, {0, -60}, {520, 70}}, 44, palette::kDarkInk);
+        ui::Label(panel, "subtitle", "Driving licence awarded", {kCentre, {0, 40}, {520, 50}}, 28, palette::kDarkInk);
+        panel.SetActive(false);
+        *l.field = &panel;
+    }
+}
+
+void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
+    c.ConversationPanelWindow = &ui::Group(canvas, "ConversationPanelWindow", {kTopLeft, {640, 360}, {1280, 720}});
+    c.ConversationDialogbox = &ui::Panel(*c.ConversationPanelWindow, "ConversationDialogbox",
+                                         {kBottom, {0, -110}, {1040, 160}}, palette::kPanel);
+    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, 30);
+    c.ConversationDialogbox->SetActive(false);
+    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -110}, {180, 70}},
+                   [&c] { c.OkGotIt(); }, palette::kGood);
+}
+
+}  // namespace
+
+void BuildGamePlayScreens(SceneNode& canvas, GamePlayScript& controller, AudioSystem& audio) {
+    SceneNode& blackout = ui::Shade(canvas, "blackoutImg", Color{0, 0, 0, 1});
+    blackout.GetComponent<Image>()->raycastTarget = false;
+    blackout.AddComponent<Blackout>();
+    blackout.SetActive(false);
+
+    BuildHud(canvas, controller);
+    BuildTextScreens(canvas, controller, audio.LoadClip("sounds/letter_tick.ogg"));
+    BuildCallWindow(canvas, controller);
+    BuildModalScreens(canvas, controller);
+}
