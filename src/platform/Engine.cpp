@@ -15,6 +15,7 @@ Engine::Engine(EngineOptions options)
       settings_(std::move(options.settings)),
       application_(settings_.String("applicationId")),
       audio_(log_, options.assetsDirectory),
+      physics_(*this),
       routines_(time_, log_),
       loadingScreen_(*this, options.loadingSeconds),
       ui_(*this) {
@@ -277,6 +278,7 @@ void Engine::Frame(double unscaledStep) {
     while (time_.TakeFixedStep()) {
         time_.inFixedStep_ = true;
         fixedUpdates_.ForEach([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        physics_.Step(Time::kFixedDeltaTime);
         time_.inFixedStep_ = false;
     }
     RunStartPhase();

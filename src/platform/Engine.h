@@ -8,8 +8,8 @@
 //   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
-// One frame: pointer input to the UI; physics steps (FixedUpdate per accrued 0.02 s of scaled
-// time); Start for components not yet started; Update; routines due this frame; LateUpdate; end
+// One frame: pointer input to the UI; physics steps (per accrued 0.02 s of scaled time: FixedUpdate,
+// the world step, then trigger and contact events); Start for components not yet started; Update; routines due this frame; LateUpdate; end
 // of frame: deferred destroys, scene-load transitions, the prefs flush, gains to the audio
 // output, a requested quit. Audio play positions advance at the start of the frame.
 
@@ -36,6 +36,7 @@
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/UrlOpener.h"
 #include "platform/detail/StepList.h"
 #include "platform/ui/UiSystem.h"
@@ -75,6 +76,7 @@ public:
     UrlOpener& urlOpener() { return *urlOpener_; }
     Application& application() { return application_; }
     AudioSystem& audio() { return audio_; }
+    PhysicsWorld& physics() { return physics_; }
     Display& display() { return display_; }
     Quality& quality() { return quality_; }
     LoadingScreen& loadingScreen() { return loadingScreen_; }
@@ -149,6 +151,7 @@ private:
     std::unique_ptr<UrlOpener> urlOpener_;
     Application application_;
     AudioSystem audio_;
+    PhysicsWorld physics_;
     Display display_;
     Quality quality_;
     RoutineScheduler routines_;

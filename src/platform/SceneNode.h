@@ -78,6 +78,7 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     std::size_t componentCount() const { return components_.size(); }
+    Component& component(std::size_t i) const { return *components_.at(i); }
 
 private:
     friend class Engine;
