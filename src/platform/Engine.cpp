@@ -283,6 +283,7 @@ void Engine::Frame(double unscaledStep) {
     }
     RunStartPhase();
     updates_.ForEach([&](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    tweens_.Update(time_.deltaTime());
     routines_.RunDue(time_.frameCount());
     lateUpdates_.ForEach([&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     EndOfFrame();

@@ -36,6 +36,7 @@
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/UrlOpener.h"
 #include "platform/detail/StepList.h"
@@ -77,6 +78,7 @@ public:
     Application& application() { return application_; }
     AudioSystem& audio() { return audio_; }
     PhysicsWorld& physics() { return physics_; }
+    TweenService& tweens() { return tweens_; }
     Display& display() { return display_; }
     Quality& quality() { return quality_; }
     LoadingScreen& loadingScreen() { return loadingScreen_; }
@@ -152,6 +154,7 @@ private:
     Application application_;
     AudioSystem audio_;
     PhysicsWorld physics_;
+    TweenService tweens_;
     Display display_;
     Quality quality_;
     RoutineScheduler routines_;

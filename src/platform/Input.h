@@ -24,6 +24,8 @@ public:
     void PointerDown(Vec2 position);
     void PointerUp(Vec2 position);
     void PointerMove(Vec2 position) { pointer_ = position; }
+    // A gamepad axis: "LeftX" (-1 left .. 1 right), "TriggerRight" and "TriggerLeft" (0 .. 1).
+    void SetAxis(std::string_view name, float value) { axes_[Normalise(name)] = value; }
     void PointerTap(Vec2 position) {
         PointerDown(position);
         PointerUp(position);
@@ -35,6 +37,10 @@ public:
     bool GetKeyUp(std::string_view name) const;
     // Any key or pointer button went down in this frame.
     bool anyKeyDown() const { return anyDown_; }
+    float GetAxis(std::string_view name) const {
+        auto it = axes_.find(Normalise(name));
+        return it == axes_.end() ? 0.0f : it->second;
+    }
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointer_; }
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
@@ -49,6 +55,7 @@ private:
     static std::string Normalise(std::string_view name);
 
     std::map<std::string, KeyState, std::less<>> keys_;
+    std::map<std::string, float, std::less<>> axes_;
     std::vector<PointerEvent> pointerEvents_;
     Vec2 pointer_;
     bool pointerHeld_ = false;

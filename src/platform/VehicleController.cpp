@@ -1,0 +1,72 @@
+#include "platform/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+constexpr float kRollingResistance = 1.5f;  // m/s² when coasting
+constexpr float kRadToDeg = 57.2957795f;
+
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
+
+bool Held(const Button* b) { return b && b->pressed(); }
+
+}  // namespace
+
+void VehicleController::Awake() { body_ = GetComponent<Rigidbody>(); }
+
+float VehicleController::speed() const { return body_ ? Dot(body_->velocity(), node().forward()) : 0; }
+
+VehicleController::Commands VehicleController::ReadPlayer() const {
+    const Input& in = engine().input();
+    Commands c;
+    bool forward = in.GetKey("Up") || in.GetKey("W") || Held(accelerateButton) || in.GetKey("DPadUp");
+    bool back = in.GetKey("Down") || in.GetKey("S") || Held(brakeButton) || in.GetKey("DPadDown");
+    c.throttle = std::clamp((forward ? 1.0f : 0.0f) - (back ? 1.0f : 0.0f) + in.GetAxis("TriggerRight") -
+                                in.GetAxis("TriggerLeft"),
+                            -1.0f, 1.0f);
+    bool left = in.GetKey("Left") || in.GetKey("A") || Held(steerLeftButton) || in.GetKey("DPadLeft");
+    bool right = in.GetKey("Right") || in.GetKey("D") || Held(steerRightButton) || in.GetKey("DPadRight");
+    c.steer = std::clamp((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f) + in.GetAxis("LeftX"), -1.0f, 1.0f);
+    c.handbrake = in.GetKey("Space");
+    return c;
+}
+
+void VehicleController::FixedUpdate() {
+    if (!body_ || body_->isKinematic()) return;
+    Commands c = autopilot ? *autopilot : ReadPlayer();
+    const Tuning& t = tuning;
+    float dt = static_cast<float>(engine().time().fixedDeltaTime());
+    Vec3 f = node().forward(), r = node().right();
+    Vec3 v = body_->velocity();
+    float along = Dot(v, f), side = Dot(v, r);
+
+    // Along the car: accelerate toward the top speed, brake, reverse, or coast to a stop.
+    float accel;
+    if (c.throttle > 0.05f) {
+        accel = along < -0.5f ? t.braking : t.acceleration * std::max(0.0f, 1 - along / t.topSpeed);
+        accel *= c.throttle;
+    } else if (c.throttle < -0.05f) {
+        accel = along > 0.5f ? -t.braking : -t.acceleration * std::max(0.0f, 1 + along / t.reverseSpeed);
+        accel *= -c.throttle;
+    } else {
+        accel = -std::clamp(along / dt, -kRollingResistance, kRollingResistance);
+    }
+    if (c.handbrake) accel -= std::clamp(along / dt, -t.braking * 0.6f, t.braking * 0.6f);
+    along += accel * dt;
+
+    // Across the car: grip takes the sideways slide away; the handbrake lets the rear go.
+    side *= std::exp(-(c.handbrake ? t.handbrakeGrip : t.grip) * dt);
+
+    // Turning: the yaw rate follows speed over a radius that widens as the car goes faster.
+    float radius = t.turnRadius * (1 + 1.5f * std::abs(along) / t.topSpeed);
+    float yawRate = c.steer * along / radius * (c.handbrake ? 1.35f : 1.0f);
+
+    body_->SetVelocity(f * along + r * side);
+    body_->SetAngularVelocity(yawRate * kRadToDeg);
+}
