@@ -75,6 +75,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (script) {
         ScriptHooks hooks;
         hooks.setMode = SetGameMode;
+        hooks.teleport = TeleportPlayer;
         ScriptPlayer player(engine, frame, launch.dt, std::move(hooks), out, err);
         return player.Run(*script);
     }

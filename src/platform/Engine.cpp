@@ -11,7 +11,8 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine() : Engine(EngineOptions{}) {}
 
 Engine::Engine(EngineOptions options)
-    : random_(options.seed),
+    : assets_(options.assetsDirectory),
+      random_(options.seed),
       settings_(std::move(options.settings)),
       application_(settings_.String("applicationId")),
       audio_(log_, options.assetsDirectory),

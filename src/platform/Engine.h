@@ -8,10 +8,11 @@
 //   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
-// One frame: pointer input to the UI; physics steps (per accrued 0.02 s of scaled time: FixedUpdate,
-// the world step, then trigger and contact events); Start for components not yet started; Update; routines due this frame; LateUpdate; end
-// of frame: deferred destroys, scene-load transitions, the prefs flush, gains to the audio
-// output, a requested quit. Audio play positions advance at the start of the frame.
+// One frame: pointer input to the UI; physics steps (per accrued 0.02 s of scaled time:
+// FixedUpdate, the world step, then trigger and contact events); Start for components not yet
+// started; Update; tweens; routines due this frame; LateUpdate; end of frame: deferred destroys,
+// scene-load transitions, the prefs flush, gains to the audio output, a requested quit. Audio
+// play positions advance at the start of the frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -79,6 +80,7 @@ public:
     AudioSystem& audio() { return audio_; }
     PhysicsWorld& physics() { return physics_; }
     TweenService& tweens() { return tweens_; }
+    const std::filesystem::path& assetsDirectory() const { return assets_; }
     Display& display() { return display_; }
     Quality& quality() { return quality_; }
     LoadingScreen& loadingScreen() { return loadingScreen_; }
@@ -143,6 +145,8 @@ private:
     void EndOfFrame();
 
     static Engine* current_;
+
+    std::filesystem::path assets_;
 
     Log log_;
     Time time_;

@@ -16,6 +16,7 @@ constexpr float kReserveAhead = 14;     // metres before a junction a mover asks
 constexpr float kStopLine = 1.5f;       // metres before the junction it waits at
 constexpr double kGiveUpWaiting = 8;    // seconds: a mover that waited this long goes anyway
 constexpr float kLaneHalfWidth = 1.8f;
+constexpr float kCreep = 0.3f;          // m/s below which a car stands
 
 float Wrap(float d, float length) {
     if (length <= 0) return 0;
@@ -159,7 +160,7 @@ float WaypointMover::TargetSpeed() {
         }
         break;
     }
-    return target;
+    return target < kCreep ? 0 : target;  // standing rather than creeping up
 }
 
 void WaypointMover::Place(float advance, bool teleport) {

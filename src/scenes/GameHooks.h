@@ -1,5 +1,12 @@
 #pragma once
 
-// What automation scripts may set in the game: `set mode N` (1 free roam, 2 test, 3 career,
-// 4 mission), read by the game-play scene when it loads.
+#include <string>
+
+class SceneNode;
+
+// What automation scripts may do to the game.
+// `set mode N` (1 free roam, 2 test, 3 career, 4 mission), read by the game-play scene when it loads.
 void SetGameMode(int mode);
+// `teleport REF`: the player's vehicle takes the node's world position and rotation, standing
+// still. Empty on success, else why not.
+std::string TeleportPlayer(SceneNode& target);

@@ -11,7 +11,12 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/Button.h"
+#include "scenes/CityBuilder.h"
+#include "scenes/CityPlan.h"
 #include "scenes/GamePlayScreens.h"
+#include "scenes/TaxiFleet.h"
+#include "world/CameraFollowPlayer.h"
 
 namespace {
 
@@ -45,6 +50,23 @@ void BuildCallScenery(SceneNode& callingscene, GamePlayScript& c, int selectedMi
         camera.SetActive(mission == selectedMission);
         c.cousCam.push_back(&camera);
     }
+}
+
+DrivingButtons DrivingButtonsOf(SceneNode& controls) {
+    auto button = [&](const char* name) {
+        SceneNode* node = controls.Find(name);
+        return node ? node->GetComponent<Button>() : nullptr;
+    };
+    return {button("btn.SteerLeft"), button("btn.SteerRight"), button("btn.Accelerate"), button("btn.Brake")};
+}
+
+// The chosen car waits at the first start pose (the spawn handler places it when a level opens).
+void PlaceSelectedTaxi(const std::vector<SceneNode*>& taxis, SceneNode& spawnPoints, int car) {
+    if (car < 1 || static_cast<std::size_t>(car) > taxis.size() || spawnPoints.childCount() == 0) car = 1;
+    SceneNode& taxi = *taxis[static_cast<std::size_t>(car - 1)];
+    SceneNode& start = spawnPoints.child(0);
+    taxi.SetPositionAndRotation(start.position(), start.rotation());
+    taxi.SetActive(true);
 }
 
 }  // namespace
@@ -87,4 +109,19 @@ void BuildGamePlayScene(Scene& scene) {
     SceneNode& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
     BuildGamePlayScreens(canvas, c, audio);
+
+    std::vector<SceneNode*> taxis = BuildTaxis(root, DrivingButtonsOf(*c.BikeControlBtns));
+    try {
+        CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
+        CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
+        PlaceSelectedTaxi(taxis, *city.taxiSpawnPoints, engine.prefs().GetInt(PrefKeys::SelectedCar, 1));
+    } catch (const CityError& e) {
+        engine.log().Error(std::string("City: ") + e.what());  // the scene plays on without a city
+    }
+    SceneNode* driven = nullptr;
+    for (SceneNode* taxi : taxis) {
+        if (taxi->activeSelf()) driven = taxi;
+    }
+    bikeCamera.AddComponent<CameraFollowPlayer>().target = driven;
+    if (driven) bikeCamera.SetPositionAndRotation(driven->position(), driven->rotation());
 }

@@ -86,7 +86,7 @@ TEST_F(ScriptRunTest, ClickNeedsExactlyOneActiveInteractableButton) {
 
 TEST_F(ScriptRunTest, CommandsOfLaterBuildsFailPlainly) {
     EXPECT_EQ(Run("teleport btn.AddPoint\nscreenshot a.png\n"), 1);
-    EXPECT_NE(err.str().find("teleport btn.AddPoint: expected a player's vehicle to teleport, got a build without it"),
+    EXPECT_NE(err.str().find("teleport btn.AddPoint: expected a teleport, got no active player's vehicle in the scene"),
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("screenshot a.png: expected a window to take a screenshot of"), std::string::npos);

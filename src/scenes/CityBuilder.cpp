@@ -1,0 +1,170 @@
+#include "scenes/CityBuilder.h"
+
+#include "platform/MapMarker.h"
+#include "platform/SceneNode.h"
+#include "platform/WaypointMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/CityPlan.h"
+#include "world/AiCarStopScript.h"
+
+namespace {
+
+constexpr float kSidewalk = 4;     // metres between kerb and buildings
+constexpr float kCorner = 6;       // metres cut off each corner of a route, so cars turn round it
+constexpr Vec3 kTrafficCar{2.0f, 1.5f, 4.4f};
+
+SceneNode& At(SceneNode& parent, const std::string& name, const CityPlan::Pose& pose) {
+    SceneNode& node = parent.AddChild(name);
+    node.SetPositionAndRotation(pose.position, pose.rotation);
+    return node;
+}
+
+void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buildings) {
+    Vec3 centre = plan.BlockCentre(c, r);
+    float inner = plan.block - plan.road - 2 * kSidewalk;  // the ground inside the sidewalks
+    SceneNode& block = blocks.AddChild("block." + std::to_string(c) + "." + std::to_string(r));
+    block.SetPosition(centre);
+    char kind = plan.BlockAt(c, r);
+    switch (kind) {
+        case 'B': {
+            block.AddComponent<MapMarker>(MapMarker::Kind::Buildings, Vec3{inner, 0, inner});
+            float size = (inner - 8) / 2, offset = size / 2 + 4;
+            for (float dx : {-offset, offset}) {
+                for (float dz : {-offset, offset}) {
+                    SceneNode& b = block.AddChild("building." + std::to_string(buildings++));
+                    b.SetLocalPosition({dx, 0, dz});
+                    // Heights vary from block to block, for the look of the skyline.
+                    float height = 12 + static_cast<float>((c * 7 + r * 13 + buildings * 5) % 5) * 6;
+                    Collider::AddBox(b, {size, height, size});
+                }
+            }
+            break;
+        }
+        case 'P': {
+            block.AddComponent<MapMarker>(MapMarker::Kind::Park, Vec3{inner, 0, inner});
+            const Vec3 trees[] = {{-20, 0, -18}, {-6, 0, 20}, {15, 0, -10}, {22, 0, 18}, {-22, 0, 8}, {4, 0, -2}};
+            int n = 0;
+            for (Vec3 t : trees) {
+                SceneNode& tree = block.AddChild("tree." + std::to_string(n++));
+                tree.SetLocalPosition(t);
+                Collider::AddCircle(tree, 1.2f);
+            }
+            break;
+        }
+        case 'L': {
+            std::string name = "Landmark";
+            for (const auto& l : plan.landmarks) {
+                if (l.column == c && l.row == r) name = l.name;
+            }
+            block.AddComponent<MapMarker>(MapMarker::Kind::Landmark, Vec3{inner, 0, inner}, name);
+            SceneNode& b = block.AddChild("landmark");
+            Collider::AddBox(b, {inner - 12, 40, inner - 12});
+            break;
+        }
+        default:
+            block.AddComponent<MapMarker>(MapMarker::Kind::Lot, Vec3{inner, 0, inner});
+            break;
+    }
+}
+
+void BuildStreets(SceneNode& map, const CityPlan& plan) {
+    SceneNode& streets = map.AddChild("streets");
+    float width = plan.columns * plan.block + plan.road, height = plan.rows * plan.block + plan.road;
+    for (int i = 0; i <= plan.columns; ++i) {
+        SceneNode& s = streets.AddChild("street.ns." + std::to_string(i));
+        s.SetPosition({plan.StreetX(i), 0, 0});
+        s.AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{plan.road, 0, height});
+    }
+    for (int j = 0; j <= plan.rows; ++j) {
+        SceneNode& s = streets.AddChild("street.ew." + std::to_string(j));
+        s.SetPosition({0, 0, plan.StreetZ(j)});
+        s.AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{width, 0, plan.road});
+    }
+    // The town's edge: drivers stay inside it.
+    const float wall = 2;
+    struct Edge {
+        Vec3 at, size;
+    };
+    for (Edge e : {Edge{{0, 0, height / 2 + wall / 2}, {width, 3, wall}}, Edge{{0, 0, -height / 2 - wall / 2}, {width, 3, wall}},
+                   Edge{{width / 2 + wall / 2, 0, 0}, {wall, 3, height}}, Edge{{-width / 2 - wall / 2, 0, 0}, {wall, 3, height}}}) {
+        SceneNode& edge = streets.AddChild("edge");
+        edge.SetPosition(e.at);
+        Collider::AddBox(edge, e.size);
+    }
+}
+
+// A loop round the blocks of a route, with its blocks on the right, corners cut.
+WaypointRoute RouteOf(const CityPlan& plan, const CityPlan::Route& r) {
+    float d = r.innerLane ? plan.InnerLane() : plan.OuterLane();  // lane centre from the street's centre line
+    float west = plan.StreetX(r.column0) + d, east = plan.StreetX(r.column1 + 1) - d;
+    float north = plan.StreetZ(r.row0) - d, south = plan.StreetZ(r.row1 + 1) + d;
+    const Vec3 corners[] = {{west, 0, north}, {east, 0, north}, {east, 0, south}, {west, 0, south}};
+    WaypointRoute route;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 corner = corners[i], before = corners[(i + 3) % 4], after = corners[(i + 1) % 4];
+        Vec3 in = before - corner, out = after - corner;
+        route.points.push_back(corner + in * (kCorner / in.Length()));
+        route.points.push_back(corner + out * (kCorner / out.Length()));
+    }
+    return route;
+}
+
+void BuildTraffic(SceneNode& traffic, WaypointSystem& system, const CityPlan& plan) {
+    for (int i = 0; i <= plan.columns; ++i) {
+        for (int j = 0; j <= plan.rows; ++j) system.junctions.push_back({{plan.StreetX(i), 0, plan.StreetZ(j)}, plan.road / 2});
+    }
+    int car = 0;
+    for (const CityPlan::Route& r : plan.routes) {
+        WaypointRoute route = RouteOf(plan, r);
+        route.Finish(system.junctions);
+        int index = static_cast<int>(system.routes.size());
+        float length = route.length();
+        system.routes.push_back(std::move(route));
+        for (int k = 0; k < r.cars; ++k, ++car) {
+            SceneNode& node = traffic.AddChild("trafficCar." + std::to_string(car));
+            node.SetTag("Traffic");
+            Rigidbody& body = node.AddComponent<Rigidbody>();
+            body.SetKinematic(true);
+            Collider::AddBox(node, kTrafficCar);
+            WaypointMover& mover = node.AddComponent<WaypointMover>();
+            mover.system = &system;
+            mover.route = index;
+            mover.distance = length * (static_cast<float>(k) + 0.3f) / static_cast<float>(r.cars);
+            mover.maxSpeed = 8.5f + static_cast<float>(car % 4) * 1.1f;  // some hurry, some dawdle
+            node.AddComponent<AiCarStopScript>();
+        }
+    }
+}
+
+}  // namespace
+
+CityNodes BuildCity(SceneNode& root, const CityPlan& plan, SceneNode& map, SceneNode& traffic,
+                    SceneNode& waypointSystem) {
+    CityNodes nodes{&map, &traffic, &waypointSystem};
+    BuildStreets(map, plan);
+    SceneNode& blocks = map.AddChild("blocks");
+    int buildings = 0;
+    for (int r = 0; r < plan.rows; ++r) {
+        for (int c = 0; c < plan.columns; ++c) BuildBlock(blocks, plan, c, r, buildings);
+    }
+    SceneNode& places = map.AddChild("places");
+    for (const auto& p : plan.places) {
+        At(places, "place." + p.name, plan.Kerb(p)).AddComponent<MapMarker>(MapMarker::Kind::Place, Vec3{}, p.name);
+    }
+
+    nodes.spawnHandler = &root.AddChild("SpawnHandler");
+    int n = 0;
+    for (const auto& c : plan.customers) At(*nodes.spawnHandler, "customerSpawnPoint." + std::to_string(n++), plan.Kerb(c)).SetActive(false);
+    nodes.taxiSpawnPoints = &root.AddChild("taxiSpawnPoints");
+    n = 0;
+    for (const auto& t : plan.taxis) At(*nodes.taxiSpawnPoints, "taxiSpawnPoint." + std::to_string(n++), plan.Lane(t));
+    nodes.sites = &root.AddChild("sites");
+    for (const auto& s : plan.sites) {
+        bool start = s.name.ends_with(".start");
+        At(*nodes.sites, s.name, start ? plan.Lane(s) : plan.Kerb(s));
+    }
+
+    BuildTraffic(traffic, waypointSystem.AddComponent<WaypointSystem>(), plan);
+    return nodes;
+}

@@ -1,0 +1,60 @@
+#include "scenes/TaxiFleet.h"
+
+#include <string>
+
+#include "platform/MapMarker.h"
+#include "platform/SceneNode.h"
+#include "platform/VehicleController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+struct CarSpec {
+    const char* name;
+    VehicleController::Tuning tuning;
+    float mass;
+};
+
+// From the plain taxi to the sports cab: faster, quicker off the line, surer in the corners.
+const CarSpec kCars[] = {
+    {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 7.0f}, 1300},
+    {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 6.8f}, 1250},
+    {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 6.5f}, 1200},
+    {"Taxi.4", {24, 8.0f, 17, 7, 9.0f, 1.4f, 6.2f}, 1150},
+    {"Taxi.5", {27, 9.5f, 18, 7, 10.0f, 1.5f, 6.0f}, 1100},
+};
+
+// The model's parts, in the order the passenger sequences use them: 0-3 swap when a passenger
+// boards (doors closed and open), 4, 11 and 12 when one alights.
+const char* const kModelParts[] = {"doorClosedLeft", "doorClosedRight", "doorOpenLeft", "doorOpenRight",
+                                   "passengerSeat", "body", "windows", "roofSign", "headlights", "taillights",
+                                   "pizzaBox", "rearDoorClosed", "rearDoorOpen"};
+
+}  // namespace
+
+std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons) {
+    std::vector<SceneNode*> cars;
+    for (const CarSpec& spec : kCars) {
+        SceneNode& car = root.AddChild(spec.name);
+        car.SetTag("Player");
+        Rigidbody& body = car.AddComponent<Rigidbody>();
+        body.mass = spec.mass;
+        Collider::AddBox(car, {2.0f, 1.5f, 4.4f});        // the car
+        Collider::AddBox(car, {3.0f, 1.5f, 5.6f}, true);  // its reach, for zones and traffic
+        VehicleController& controller = car.AddComponent<VehicleController>();
+        controller.tuning = spec.tuning;
+        controller.steerLeftButton = buttons.steerLeft;
+        controller.steerRightButton = buttons.steerRight;
+        controller.accelerateButton = buttons.accelerate;
+        controller.brakeButton = buttons.brake;
+        car.AddComponent<MapMarker>(MapMarker::Kind::Player, Vec3{2.0f, 0, 4.4f});
+
+        SceneNode& model = car.AddChild("model");
+        for (const char* part : kModelParts) model.AddChild(part);
+        for (int shown : {2, 3, 12}) model.child(static_cast<std::size_t>(shown)).SetActive(false);
+        car.SetActive(false);
+        cars.push_back(&car);
+    }
+    return cars;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+class Button;
+class SceneNode;
+
+// The on-screen driving controls the cars listen to.
+struct DrivingButtons {
+    Button* steerLeft = nullptr;
+    Button* steerRight = nullptr;
+    Button* accelerate = nullptr;
+    Button* brake = nullptr;
+};
+
+// The five drivable cars (car numbers 1 to 5, the showroom's order), switched off: root tagged
+// "Player" with the body, a solid collider and a larger trigger, the controller and a map
+// marker; child 0 the model with 13 parts that boarding and alighting swap.
+std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons);
