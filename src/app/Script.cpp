@@ -62,6 +62,8 @@ public:
         std::string got = Word(word);
         if (got != word) throw LineError(std::string("expected '") + word + "', got '" + got + "'");
     }
+    // A node reference: a word, or a text in double quotes when a name holds blanks.
+    std::string Ref() { return Next("a node reference").text; }
     std::string Quoted(const char* what) {
         const Token& t = Next(what);
         if (!t.quoted) throw LineError(std::string(what) + " must be in double quotes");
@@ -116,9 +118,9 @@ ScriptCondition ParseCondition(Words& w) {
     } else if (head == "active" || head == "inactive" || head == "interactable" || head == "not-interactable") {
         c.kind = head == "active" ? K::Active : head == "inactive" ? K::Inactive
                : head == "interactable" ? K::Interactable : K::NotInteractable;
-        c.subject = w.Word("a node reference");
+        c.subject = w.Ref();
     } else if (head == "text") {
-        c.subject = w.Word("a node reference");
+        c.subject = w.Ref();
         std::string how = w.Word("'is' or 'contains'");
         if (how != "is" && how != "contains") throw LineError("expected 'is' or 'contains', got '" + how + "'");
         c.kind = how == "is" ? K::TextIs : K::TextContains;
@@ -177,7 +179,7 @@ ScriptCommand ParseCommand(std::string_view line) {
         }
     } else if (head == "click" || head == "teleport") {
         c.kind = head == "click" ? K::Click : K::Teleport;
-        c.name = w.Word("a node reference");
+        c.name = w.Ref();
     } else if (head == "key") {
         c.kind = K::Key;
         c.name = w.Word("a key name");

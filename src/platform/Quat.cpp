@@ -25,6 +25,7 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::Euler(Vec3 d) {
+    if (d.x == 0 && d.z == 0) return AngleAxis(d.y, {0, 1, 0});  // a heading alone: the common case
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 

@@ -53,6 +53,7 @@ void SceneNode::SetParent(SceneNode& newParent, bool worldPositionStays) {
     self->parent_ = &newParent;
     if (scene_ != newParent.scene_) SetScene(newParent.scene_);
     newParent.children_.push_back(std::move(self));
+    Touch();
     if (worldPositionStays) SetPositionAndRotation(worldPosition, worldRotation);
     RefreshActivation();
 }
@@ -116,21 +117,22 @@ void SceneNode::AddComponentPtr(std::unique_ptr<Component> c, std::uint8_t steps
 
 Vec3 SceneNode::position() const {
     if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * localPosition_;
+    Quat turn = parent_->rotation();
+    Vec3 offset = turn == Quat::Identity() ? localPosition_ : turn * localPosition_;
+    return parent_->position() + offset;
 }
 
 Quat SceneNode::rotation() const {
     if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
+    Quat turn = parent_->rotation();
+    return turn == Quat::Identity() ? localRotation_ : turn * localRotation_;  // most parents do not turn
 }
 
 void SceneNode::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->rotation().Inverse() * (world - parent_->position()) : world;
+    SetLocalPosition(parent_ ? parent_->rotation().Inverse() * (world - parent_->position()) : world);
 }
 
-void SceneNode::SetRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
-}
+void SceneNode::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world); }
 
 void SceneNode::SetPositionAndRotation(Vec3 p, Quat r) {
     SetPosition(p);

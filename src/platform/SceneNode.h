@@ -7,6 +7,8 @@
 //   transform    local and world position and rotation, Euler helpers in degrees
 //   components   AddComponent<T>(), GetComponent<T>(), GetComponentInChildren<T>()
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,11 +57,17 @@ public:
 
     // Transform. Rotation is a quaternion; the Euler helpers speak degrees.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 position() const;
     void SetPosition(Vec3 world);
     Quat rotation() const;
@@ -68,6 +76,12 @@ public:
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    // Grows whenever this node's or an ancestor's pose changes: a cheap "has it moved?".
+    std::uint64_t poseStamp() const {
+        std::uint64_t stamp = poseChanged_;
+        for (const SceneNode* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->poseChanged_);
+        return stamp;
+    }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
 
     // Components. A component added to a node that is active in the hierarchy wakes at once.
@@ -92,6 +106,9 @@ private:
     void RefreshActivation();
     void SetHierarchyRoot(bool live);
     void SetScene(Scene* scene);
+    void Touch() { poseChanged_ = ++poseClock_; }
+
+    static inline std::uint64_t poseClock_ = 0;
 
     Engine& engine_;
     Scene* scene_;
@@ -102,6 +119,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;
     Quat localRotation_;
+    std::uint64_t poseChanged_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool liveRoot_ = false;          // the root of a loaded scene

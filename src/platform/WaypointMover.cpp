@@ -55,25 +55,26 @@ void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSq
         distances.push_back(distances.back() + Vec3::Distance(points[i], points[(i + 1) % points.size()]));
     }
     crossings.clear();
-    // Walk the loop in half-metre steps and note where it is inside each junction.
+    // Walk the loop in half-metre steps and note where it is inside each junction, starting at
+    // a point outside them all so that no crossing is split at the loop's end.
     constexpr float kStep = 0.5f;
-    for (std::size_t j = 0; j < junctionSquares.size(); ++j) {
-        auto [centre, half] = junctionSquares[j];
-        auto inside = [&](float d) {
-            Vec3 p = PointAt(d);
-            return std::abs(p.x - centre.x) < half && std::abs(p.z - centre.z) < half;
-        };
-        bool was = inside(0);
-        float begin = 0;
-        // Start where the route is outside, so that no crossing is split at the loop's end.
-        float start = 0;
-        while (was && start < length()) was = inside(start += kStep);
-        for (float d = start; d < start + length(); d += kStep) {
-            bool now = inside(d);
-            if (now && !was) begin = d;
-            if (!now && was) crossings.push_back({Wrap(begin, length()), Wrap(d, length()), static_cast<int>(j)});
-            was = now;
+    auto insideOf = [&](Vec3 p) {
+        for (std::size_t j = 0; j < junctionSquares.size(); ++j) {
+            auto [centre, half] = junctionSquares[j];
+            if (std::abs(p.x - centre.x) < half && std::abs(p.z - centre.z) < half) return static_cast<int>(j);
         }
+        return -1;
+    };
+    float start = 0;
+    while (start < length() && insideOf(PointAt(start)) >= 0) start += kStep;
+    int current = -1;
+    float begin = 0;
+    for (float d = start; d <= start + length(); d += kStep) {
+        int now = insideOf(PointAt(d));
+        if (now == current) continue;
+        if (current >= 0) crossings.push_back({Wrap(begin, length()), Wrap(d, length()), current});
+        current = now;
+        begin = d;
     }
 }
 
@@ -83,7 +84,7 @@ bool WaypointSystem::TryReserve(int junction, WaypointMover& mover, Vec3 exitPoi
     auto it = holders_.find(junction);
     if (it != holders_.end() && it->second != &mover) return false;
     for (WaypointMover* other : movers_) {
-        if (other != &mover && Vec3::Distance(other->node().position(), exitPoint) < other->length + 3) return false;
+        if (other != &mover && Vec3::Distance(other->position_, exitPoint) < other->length + 3) return false;
     }
     holders_[junction] = &mover;
     return true;
@@ -120,21 +121,16 @@ void WaypointMover::Resume() {
     resumeAt_ = -1;
 }
 
-Vec3 WaypointMover::heading() const {
-    if (!system || route < 0 || route >= static_cast<int>(system->routes.size())) return node().forward();
-    return system->routes[static_cast<std::size_t>(route)].DirectionAt(distance);
-}
-
 float WaypointMover::TargetSpeed() {
     const WaypointRoute& path = system->routes[static_cast<std::size_t>(route)];
     float target = maxSpeed;
-    Vec3 here = node().position(), dir = heading();
+    Vec3 here = position_, dir = heading_;
 
     // The car ahead in this lane, whatever its route.
     float lookAhead = speed_ * kHeadway * 2 + length + 12;
     for (const WaypointMover* other : system->movers()) {
         if (other == this) continue;
-        Vec3 d = other->node().position() - here;
+        Vec3 d = other->position_ - here;
         float ahead = Dot(d, dir);
         float across = std::abs(d.x * dir.z - d.z * dir.x);
         if (ahead <= 0 || ahead > lookAhead || across > kLaneHalfWidth || Dot(other->heading(), dir) < 0.3f) continue;
@@ -170,6 +166,8 @@ void WaypointMover::Place(float advance, bool teleport) {
     Vec3 p = path.PointAt(distance);
     p.y = node().position().y;
     Vec3 dir = path.DirectionAt(distance);
+    position_ = p;
+    heading_ = dir;
     Quat rot = Quat::Euler({0, std::atan2(dir.x, dir.z) * 57.2957795f, 0});
     if (body_ && body_->isActiveAndEnabled() && !teleport) {
         body_->MovePosition(p, rot);  // a kinematic body pushes what it meets on the way

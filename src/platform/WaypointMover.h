@@ -63,7 +63,7 @@ public:
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
     float speed() const { return speed_; }
-    Vec3 heading() const;
+    Vec3 heading() const { return heading_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -71,6 +71,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    friend class WaypointSystem;
     float TargetSpeed();
     void Place(float advance, bool teleport);
 
@@ -79,6 +80,8 @@ private:
     double resumeAt_ = -1;  // game time of a timed pause's end
     bool enabled_ = true;
     float speed_ = 0;
+    Vec3 position_;                 // where Place last put the car
+    Vec3 heading_{0, 0, 1};        // its direction of travel there
     int holding_ = -1;   // the junction this mover has reserved
     double waitingSince_ = -1;
 };

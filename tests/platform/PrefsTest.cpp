@@ -108,7 +108,8 @@ TEST_F(PrefsTest, WriterKilledMidWriteNeverLeavesATornFile) {
         Log log;
         log.SetEcho(false);
         FilePrefsStore store(dir, log);
-        ASSERT_TRUE(Aside().empty()) << log.lines().back().text;
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(Aside().empty()) << (log.lines().empty() ? "" : log.lines().back().text);
         int n = store.GetInt("n", 0);
         EXPECT_EQ(store.GetInt("twice", -1), 2 * n);
         EXPECT_EQ(store.GetString("text", "?").size(), static_cast<std::size_t>(n % 4000));

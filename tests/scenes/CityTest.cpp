@@ -64,6 +64,18 @@ TEST_F(CitySceneTest, GamePlaySceneHoldsTheCityItsSpawnPointsAndRunningTraffic) 
     EXPECT_FALSE(engine.log().Contains("City:"));
 }
 
+TEST_F(CitySceneTest, TaxiStartsInALaneAndDrivesDownTheStreet) {
+    Start(1);
+    SceneNode& taxi = Node("Taxi.1");
+    Vec3 start = taxi.position();
+    EXPECT_EQ(start, Node("taxiSpawnPoints/taxiSpawnPoint.0").position());
+    engine.input().SetKey("Up", true);
+    Seconds(3);
+    engine.input().SetKey("Up", false);
+    EXPECT_GT(Vec3::Distance(taxi.position(), start), 15.0f);  // nothing in its way
+    EXPECT_NEAR(taxi.eulerAngles().y, Node("taxiSpawnPoints/taxiSpawnPoint.0").eulerAngles().y, 2.0f);
+}
+
 TEST_F(CitySceneTest, DrivingTestSwitchesTheTrafficOff) {
     Start(2);
     EXPECT_TRUE(engine.FindAllWithTag("Traffic").empty());

@@ -61,8 +61,7 @@ void Collider::Attach() {
         body = ownBody_;
         offset.Set(center.x, center.z);
         angle = 0;
-        syncedPosition_ = node().position();
-        syncedRotation_ = node().rotation();
+        syncedStamp_ = node().poseStamp();
     }
 
     b2PolygonShape box;

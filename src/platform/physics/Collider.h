@@ -53,8 +53,7 @@ private:
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody
     b2Fixture* fixture_ = nullptr;
     std::uint32_t id_ = 0;
-    Vec3 syncedPosition_;
-    Quat syncedRotation_;
+    std::uint64_t syncedStamp_ = 0;
 };
 
 // A contact between solid colliders, as the receiving node sees it.

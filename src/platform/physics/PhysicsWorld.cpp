@@ -90,11 +90,15 @@ void PhysicsWorld::Send(const Relation& r, int phase) {
     auto it = colliders_.find(otherId);
     if (it == colliders_.end()) return;
     Collider& other = *it->second;
-    // The receiver must still be a node that hears one of the live colliders.
-    bool alive = std::any_of(colliders_.begin(), colliders_.end(),
-                             [receiver](auto& entry) { return &entry.second->receiver() == receiver; });
-    if (!alive || !receiver->activeInHierarchy()) return;
-    if (phase != 2 && !CurrentRelations().contains(r)) return;  // ended by an earlier event of this step
+    if (phase != 2) {
+        if (!CurrentRelations().contains(r)) return;  // ended by an earlier event of this step
+    } else {
+        // The receiver of an ended overlap must still be a node that hears a live collider.
+        bool alive = std::any_of(colliders_.begin(), colliders_.end(),
+                                 [receiver](auto& entry) { return &entry.second->receiver() == receiver; });
+        if (!alive) return;
+    }
+    if (!receiver->activeInHierarchy()) return;
 
     std::vector<WeakRef<Component>> listeners;
     for (std::size_t i = 0; i < receiver->componentCount(); ++i) listeners.emplace_back(&receiver->component(i));
@@ -143,20 +147,19 @@ void PhysicsWorld::SendEndedOverlaps() {
 }
 
 void PhysicsWorld::SyncIntoBodies() {
-    auto teleportIfMoved = [](b2Body* body, SceneNode& node, Vec3& syncedPosition, Quat& syncedRotation) {
+    auto teleportIfMoved = [](b2Body* body, SceneNode& node, std::uint64_t& synced) {
+        std::uint64_t stamp = node.poseStamp();
+        if (stamp == synced) return;
         Vec3 p = node.position();
-        Quat q = node.rotation();
-        if (p == syncedPosition && q == syncedRotation) return;
-        body->SetTransform(b2Vec2(p.x, p.z), AngleOf(q));
+        body->SetTransform(b2Vec2(p.x, p.z), AngleOf(node.rotation()));
         body->SetAwake(true);
-        syncedPosition = p;
-        syncedRotation = q;
+        synced = stamp;
     };
     for (Rigidbody* rb : bodies_) {
-        if (rb->body_ && rb->body_->IsEnabled()) teleportIfMoved(rb->body_, rb->node(), rb->syncedPosition_, rb->syncedRotation_);
+        if (rb->body_ && rb->body_->IsEnabled()) teleportIfMoved(rb->body_, rb->node(), rb->syncedStamp_);
     }
     for (auto& [id, c] : colliders_) {
-        if (c->ownBody_) teleportIfMoved(c->ownBody_, c->node(), c->syncedPosition_, c->syncedRotation_);
+        if (c->ownBody_) teleportIfMoved(c->ownBody_, c->node(), c->syncedStamp_);
     }
 }
 
@@ -169,8 +172,7 @@ void PhysicsWorld::SyncFromBodies() {
         Vec3 position{p.x, node.position().y, p.y};
         Quat rotation = Quat::Euler({0, -body->GetAngle() / kDegToRad, 0});
         node.SetPositionAndRotation(position, rotation);
-        rb->syncedPosition_ = node.position();
-        rb->syncedRotation_ = node.rotation();
+        rb->syncedStamp_ = node.poseStamp();
     }
 }
 

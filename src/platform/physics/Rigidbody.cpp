@@ -23,7 +23,7 @@ void Rigidbody::OnEnable() {
     } else {
         body_->SetEnabled(true);
     }
-    syncedPosition_ = Vec3{1e30f, 0, 0};  // teleport to the node's pose before the next step
+    syncedStamp_ = 0;  // take the node's pose before the next step
 }
 
 void Rigidbody::OnDisable() {

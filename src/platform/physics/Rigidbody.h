@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -45,6 +46,5 @@ private:
     float drag_ = 0;
     bool kinematic_ = false;
     std::vector<Collider*> colliders_;
-    Vec3 syncedPosition_;
-    Quat syncedRotation_;
+    std::uint64_t syncedStamp_ = 0;  // the node's pose stamp when body and node last agreed
 };
