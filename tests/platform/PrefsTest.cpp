@@ -110,6 +110,7 @@ TEST_F(PrefsTest, WriterKilledMidWriteNeverLeavesATornFile) {
         FilePrefsStore store(dir, log);
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(Aside().empty()) << (log.lines().empty() ? "" : log.lines().back().text);
+        if (!store.HasKey("n")) continue;  // killed before its first write: nothing was written yet
         int n = store.GetInt("n", 0);
         EXPECT_EQ(store.GetInt("twice", -1), 2 * n);
         EXPECT_EQ(store.GetString("text", "?").size(), static_cast<std::size_t>(n % 4000));
