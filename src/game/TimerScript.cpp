@@ -33,6 +33,7 @@ void TimerScript::Update() {
         if (timeText) timeText->text = std::to_string(static_cast<int>(timeVal));
     }
     if (timeVal <= 0 && !once) {
+        if (failReason) failReason->text = "Time is up!";
         if (GamePlayScript::_instance) GamePlayScript::_instance->LevelFailed();
         StopTimer(false);
         once = true;

@@ -21,6 +21,8 @@ public:
     bool stop = true;        // the countdown is halted
     Text* timeText = nullptr;  // its node's parent is the timer display
     bool once = false;       // this time-out has been handled
+    // Where the level-failed screen says why; set before a time-out fails the level.
+    Text* failReason = nullptr;
 
 private:
     void ShowDisplay(bool shown);

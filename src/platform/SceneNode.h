@@ -54,6 +54,13 @@ public:
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // True while this node or an ancestor is being destroyed (its scene unloading, for one).
+    bool destroying() const {
+        for (const SceneNode* n = this; n; n = n->parent_) {
+            if (n->destroying_) return true;
+        }
+        return false;
+    }
 
     // Transform. Rotation is a quaternion; the Euler helpers speak degrees.
     Vec3 localPosition() const { return localPosition_; }

@@ -10,13 +10,19 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/VehicleController.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GamePlayScreens.h"
+#include "scenes/LevelContent.h"
 #include "scenes/TaxiFleet.h"
 #include "world/CameraFollowPlayer.h"
+#include "world/PlayerTriggerHandler.h"
+#include "world/SpawnHandler.h"
 
 namespace {
 
@@ -60,15 +66,6 @@ DrivingButtons DrivingButtonsOf(SceneNode& controls) {
     return {button("btn.SteerLeft"), button("btn.SteerRight"), button("btn.Accelerate"), button("btn.Brake")};
 }
 
-// The chosen car waits at the first start pose (the spawn handler places it when a level opens).
-void PlaceSelectedTaxi(const std::vector<SceneNode*>& taxis, SceneNode& spawnPoints, int car) {
-    if (car < 1 || static_cast<std::size_t>(car) > taxis.size() || spawnPoints.childCount() == 0) car = 1;
-    SceneNode& taxi = *taxis[static_cast<std::size_t>(car - 1)];
-    SceneNode& start = spawnPoints.child(0);
-    taxi.SetPositionAndRotation(start.position(), start.rotation());
-    taxi.SetActive(true);
-}
-
 }  // namespace
 
 void BuildGamePlayScene(Scene& scene) {
@@ -76,15 +73,33 @@ void BuildGamePlayScene(Scene& scene) {
     AudioSystem& audio = engine.audio();
     SceneNode& root = scene.root();
 
-    // The city and its traffic come from the city map; these are the nodes the controller switches.
+    // The city first: its spawn handler wakes before the controller, as a level needs.
     SceneNode& map = root.AddChild("map");
     SceneNode& traffic = root.AddChild("traffic");
     SceneNode& waypointSystem = root.AddChild("waypointSystem");
+    std::vector<SceneNode*> taxis = BuildTaxis(root, {});
+    SpawnHandler* spawner = nullptr;
+    try {
+        CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
+        CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
+        LevelContent content = BuildLevelContent(root, *city.sites, plan);
+        spawner = &city.spawnHandler->AddComponent<SpawnHandler>();
+        spawner->taxiSpawnPoints = city.taxiSpawnPoints;
+        spawner->characters = std::move(content.characters);
+        spawner->missions = std::move(content.missions);
+        spawner->drivingTest = std::move(content.drivingTest);
+        spawner->all_Taxis = taxis;
+    } catch (const CityError& e) {
+        engine.log().Error(std::string("City: ") + e.what());  // the scene plays on without a city
+    }
 
     SceneNode& bikeCamera = root.AddChild("BikeCamera");
     bikeCamera.SetTag(Camera::kMainCameraTag);
     bikeCamera.AddComponent<Camera>();
     bikeCamera.AddComponent<AudioListener>();
+    int car = engine.prefs().GetInt(PrefKeys::SelectedCar, 1);
+    SceneNode* driven = car >= 1 && static_cast<std::size_t>(car) <= taxis.size() ? taxis[static_cast<std::size_t>(car - 1)] : taxis[0];
+    bikeCamera.AddComponent<CameraFollowPlayer>().target = driven;
 
     SceneNode& callingScene = root.AddChild("callingScene");  // the restaurant backdrop of the call
     SceneNode& callingscene = root.AddChild("callingscene");  // the callers and their cameras
@@ -98,6 +113,7 @@ void BuildGamePlayScene(Scene& scene) {
     c.BikeCamera = &bikeCamera;
     c.callingScene = &callingScene;
     c.callingscene = &callingscene;
+    c.spawnhandler = spawner;
     c.buttonclickSound = audio.LoadClip("sounds/button_click.ogg");
     c.levelfailedSound = audio.LoadClip("sounds/level_failed.ogg");
     c.levelcompleteSound = audio.LoadClip("sounds/level_complete.ogg");
@@ -110,18 +126,24 @@ void BuildGamePlayScene(Scene& scene) {
     canvas.AddComponent<Canvas>();
     BuildGamePlayScreens(canvas, c, audio);
 
-    std::vector<SceneNode*> taxis = BuildTaxis(root, DrivingButtonsOf(*c.BikeControlBtns));
-    try {
-        CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
-        CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
-        PlaceSelectedTaxi(taxis, *city.taxiSpawnPoints, engine.prefs().GetInt(PrefKeys::SelectedCar, 1));
-    } catch (const CityError& e) {
-        engine.log().Error(std::string("City: ") + e.what());  // the scene plays on without a city
-    }
-    SceneNode* driven = nullptr;
+    // The cars listen to the on-screen controls and hand their zones to the screens.
+    DrivingButtons buttons = DrivingButtonsOf(*c.BikeControlBtns);
+    Text* failReason = canvas.Find("levelfailScreen/failReason")->GetComponent<Text>();
+    c.GetComponent<TimerScript>()->failReason = failReason;
+    AudioClipRef thanks = audio.LoadClip("sounds/thank_you.ogg");
     for (SceneNode* taxi : taxis) {
-        if (taxi->activeSelf()) driven = taxi;
+        auto& controller = *taxi->GetComponent<VehicleController>();
+        controller.steerLeftButton = buttons.steerLeft;
+        controller.steerRightButton = buttons.steerRight;
+        controller.accelerateButton = buttons.accelerate;
+        controller.brakeButton = buttons.brake;
+        PlayerTriggerHandler& handler = taxi->AddComponent<PlayerTriggerHandler>();
+        handler.spawnScript = spawner;
+        handler.parkingImg = canvas.Find("parkingImg")->GetComponent<Image>();
+        handler.blackoutImg = canvas.Find("blackoutImg")->GetComponent<Image>();
+        handler.Driver_Thankining = thanks;
+        handler.ControlBtns = c.BikeControlBtns;
+        handler.citymap = c.citymap;
+        handler.failReason = failReason;
     }
-    bikeCamera.AddComponent<CameraFollowPlayer>().target = driven;
-    if (driven) bikeCamera.SetPositionAndRotation(driven->position(), driven->rotation());
 }

@@ -68,6 +68,12 @@ void BuildHud(SceneNode& canvas, GamePlayScript& c) {
     timerDisplay.SetActive(false);
     c.GetComponent<TimerScript>()->timeText = &timeText;
 
+    // The parking indicator: it fills while the taxi stands in a zone.
+    SceneNode& parking = ui::Panel(canvas, "parkingImg", {kBottom, {0, -200}, {360, 28}}, palette::kGood);
+    parking.GetComponent<Image>()->fillAmount = 0;
+    parking.GetComponent<Image>()->raycastTarget = false;
+    parking.SetActive(false);
+
     c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, Color{0.05f, 0.07f, 0.1f, 0.85f});
     c.citymap->GetComponent<Image>()->raycastTarget = false;
     c.citymap->SetActive(false);
@@ -119,9 +125,10 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ui::MakeButton(done, "btn.ShowRateScreen", "Rate us", {kCentre, {0, 160}, {280, 60}}, [&c] { c.ShowRateScreen(); });
 
     c.levelfailScreen = &Screen(canvas, "levelfailScreen");
-    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 360});
-    ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 0}, {300, 70}}, [&c] { c.Restart(); });
-    ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 100}, {300, 70}}, [&c] { c.Home(); });
+    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 400});
+    ui::Label(failed, "failReason", "", {kCentre, {0, -80}, {500, 50}}, 30, palette::kBad);
+    ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 10}, {300, 70}}, [&c] { c.Restart(); });
+    ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 110}, {300, 70}}, [&c] { c.Home(); });
 
     c.rateScreen = &Screen(canvas, "rateScreen");
     SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {600, 340});

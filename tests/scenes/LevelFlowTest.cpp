@@ -11,7 +11,8 @@ struct ModeCase {
     GameMode mode;
     bool trafficOn;
     float farClip;
-    bool callOn;  // the phone call instead of the driving view
+    bool callOn;   // the phone call instead of the driving view
+    bool timerOn;  // a career passenger's or a mission's countdown
 };
 
 class ModeMappingTest : public GamePlayTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -32,16 +33,16 @@ TEST_P(ModeMappingTest, ChosenModePreparesTheScene) {
     EXPECT_EQ(Active("Canvas/BikeControlBtns"), !m.callOn);
     EXPECT_EQ(Active("Canvas/citymap"), !m.callOn);
     EXPECT_EQ(Active("callingScene"), m.callOn);
-    EXPECT_FALSE(Active("Canvas/timerDisplay"));
+    EXPECT_EQ(Active("Canvas/timerDisplay"), m.timerOn);
     EXPECT_EQ(engine.display().sleepTimeout(), Display::kNeverSleep);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeMappingTest,
-                         ::testing::Values(ModeCase{1, GameMode::FreeMode, true, 1000, false},
-                                           ModeCase{2, GameMode::DrivingMode, false, 300, false},
-                                           ModeCase{3, GameMode::CareerMode, true, 1000, false},
-                                           ModeCase{4, GameMode::MissionMode, true, 1000, true},
-                                           ModeCase{9, GameMode::FreeMode, true, 1000, false}));
+                         ::testing::Values(ModeCase{1, GameMode::FreeMode, true, 1000, false, false},
+                                           ModeCase{2, GameMode::DrivingMode, false, 300, false, false},
+                                           ModeCase{3, GameMode::CareerMode, true, 1000, false, true},
+                                           ModeCase{4, GameMode::MissionMode, true, 1000, true, true},
+                                           ModeCase{9, GameMode::FreeMode, true, 1000, false, false}));
 
 class LevelFlowTest : public GamePlayTest {};
 

@@ -82,6 +82,7 @@ TEST_F(ScreensTest, ObjectiveScreenFreezesTheTimerAndOkResumesItOnlyInMissionsAn
         SCOPED_TRACE(mode);
         Start(mode);
         if (mode == 4) game().OkGotIt();
+        if (mode == 2) game().OK_ButtonPressed();  // the test's own objective, shown as it opened
         game().StartTimer(50);
         Seconds(1);
         game().ShowObjectiveScreen("Take me to Neo Street.");
@@ -146,6 +147,7 @@ TEST_F(ScreensTest, RatingPromptOpensTheStorePageAndCanComeBack) {
 TEST_F(ScreensTest, TimerShowsWholeSecondsAndFailsTheLevelOnceAtZero) {
     engine.prefs().SetInt(PrefKeys::TotalXP, 1000);
     Start(3);
+    Node("traffic").SetActive(false);  // no traffic to bump into while the clock runs
     game().StartTimer(100);
     Frames(1);
     EXPECT_EQ(TextOf("Canvas/timerDisplay/timeText"), "99");

@@ -1,0 +1,167 @@
+#include "scenes/LevelContent.h"
+
+#include <cmath>
+
+#include "platform/Animator.h"
+#include "platform/MapMarker.h"
+#include "platform/physics/Collider.h"
+#include "scenes/CityPlan.h"
+#include "world/Passenger.h"
+
+namespace {
+
+constexpr int kMissions = 5;
+constexpr int kTests = 3;
+// The zone is the parking bay in the lane in front of the figure on the kerb.
+constexpr Vec3 kZoneSize{4.2f, 2, 9};
+
+// A figure facing the street, holding its zone. Children 2 and 4 show during the sequences.
+void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker::Kind marker, const std::string& look) {
+    Animator& animator = figure.AddComponent<Animator>();
+    animator.SetBool("receive", false);
+    figure.AddComponent<MapMarker>(marker, Vec3{});
+    for (const char* part : {"body", "head", "pizzaBox", "phone", "thanks"}) {
+        figure.AddChild(std::string(part) + (std::string(part) == "body" ? "." + look : ""));
+    }
+    figure.child(2).SetActive(false);
+    figure.child(4).SetActive(false);
+
+    SceneNode& zone = figure.AddChild(std::string(zoneTag) == "Customer" ? "pickupZone" : "dropoffZone");
+    zone.SetTag(zoneTag);
+    zone.SetLocalPosition({0, 0, toLane});
+    Collider::AddBox(zone, kZoneSize, true);
+    SceneNode& pose = zone.AddChild("parkingPose");
+    pose.SetLocalEulerAngles({0, 90, 0});  // heading with the traffic, the kerb on the right
+}
+
+// From a figure on the kerb to the centre of the lane in front of it, metres.
+float ToLane(const CityPlan& plan) { return 1.5f + (plan.road / 2 - plan.OuterLane()); }
+
+// Templates run during play, long after the plan is gone: they keep only numbers and nodes.
+Template Destination(float toLane) {
+    return [toLane](SceneNode& root) {
+        root.SetName("Destination");
+        BuildFigure(root, toLane, "ReachPoint", MapMarker::Kind::DropOff, "waiting");
+    };
+}
+
+std::vector<Template> Characters(SceneNode& sites, const CityPlan& plan) {
+    std::vector<Passenger::Place> destinations;
+    for (std::size_t i = 0; i < plan.sites.size(); ++i) {
+        const std::string& name = plan.sites[i].name;
+        if (!name.starts_with("dropoff.")) continue;
+        std::size_t k = static_cast<std::size_t>(std::stoi(name.substr(8)));
+        SceneNode* site = sites.Find(name);
+        if (site && k >= 1 && k <= plan.places.size()) destinations.push_back({site, plan.places[k - 1].name});
+    }
+    std::vector<Template> templates;
+    for (const char* look : {"woman", "girl", "teen", "man", "oldman", "boy"}) {
+        float toLane = ToLane(plan);
+        templates.push_back([toLane, destinations, look](SceneNode& root) {
+            root.SetName("Customer");
+            BuildFigure(root, toLane, "Customer", MapMarker::Kind::PickUp, look);
+            Passenger& passenger = root.AddComponent<Passenger>();
+            passenger.destinations = destinations;
+            passenger.destination = Destination(toLane);
+        });
+    }
+    return templates;
+}
+
+SceneNode* Site(SceneNode& sites, const std::string& name) { return sites.Find(name); }
+
+void BuildMissions(SceneNode& holder, SceneNode& sites, const CityPlan& plan, std::vector<SceneNode*>& missions) {
+    missions.assign(1, nullptr);
+    for (int m = 1; m <= kMissions; ++m) {
+        std::string prefix = "mission." + std::to_string(m);
+        SceneNode& mission = holder.AddChild(prefix);
+        SceneNode& start = mission.AddChild("start");
+        if (SceneNode* s = Site(sites, prefix + ".start")) start.SetPositionAndRotation(s->position(), s->rotation());
+        for (int k = 1;; ++k) {
+            SceneNode* site = Site(sites, prefix + ".stop." + std::to_string(k));
+            if (!site) break;
+            SceneNode& stop = mission.AddChild("stop." + std::to_string(k));
+            stop.SetTag("Customer");
+            stop.SetPositionAndRotation(site->position(), site->rotation());
+            BuildFigure(stop, ToLane(plan), "ReachPoint", MapMarker::Kind::DropOff, k % 2 ? "man" : "woman");
+            stop.SetActive(k == 1);  // the next stop opens after each drop-off
+        }
+        mission.SetActive(false);
+        missions.push_back(&mission);
+    }
+}
+
+// A corridor of cones along a path of points (lot-local metres), the goal at its end.
+struct Course {
+    std::vector<Vec3> path;
+    float halfWidth;
+};
+
+const Course kCourses[kTests] = {
+    {{{0, 0, -24}, {0, 0, 22}}, 3.6f},                                                 // beginner: straight
+    {{{-20, 0, -24}, {-20, 0, 10}, {22, 0, 10}}, 3.1f},                                // advance: one turn
+    {{{-22, 0, -24}, {-22, 0, 0}, {2, 0, 0}, {2, 0, 20}, {24, 0, 20}}, 2.7f},          // pro: three turns
+};
+
+float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a, ap = p - a;
+    float t = std::clamp((ap.x * ab.x + ap.z * ab.z) / (ab.x * ab.x + ab.z * ab.z), 0.0f, 1.0f);
+    return Vec3::Distance(p, a + ab * t);
+}
+
+void BuildCourse(SceneNode& test, const Course& course) {
+    const auto& path = course.path;
+    SceneNode& start = test.AddChild("start");
+    Vec3 first = path[1] - path[0];
+    start.SetLocalPosition(path[0]);
+    start.SetLocalEulerAngles({0, std::atan2(first.x, first.z) * 57.2957795f, 0});
+    int cones = 0;
+    for (std::size_t s = 0; s + 1 < path.size(); ++s) {
+        Vec3 a = path[s], b = path[s + 1], dir = (b - a) * (1 / (b - a).Length());
+        Vec3 side{dir.z, 0, -dir.x};
+        for (float along = 0; along <= (b - a).Length(); along += 3) {
+            for (float sign : {-1.0f, 1.0f}) {
+                Vec3 p = a + dir * along + side * (course.halfWidth * sign);
+                bool inCorridor = false, byCorner = false;
+                for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+                    inCorridor = inCorridor || DistanceToSegment(p, path[k], path[k + 1]) < course.halfWidth - 0.2f;
+                }
+                for (std::size_t k = 1; k + 1 < path.size(); ++k) byCorner = byCorner || Vec3::Distance(p, path[k]) < 5.5f;
+                if (inCorridor || byCorner) continue;
+                SceneNode& cone = test.AddChild("cone." + std::to_string(cones++));
+                cone.SetTag("Hurdles");
+                cone.SetLocalPosition(p);
+                Collider::AddCircle(cone, 0.35f);
+            }
+        }
+    }
+    Vec3 end = path.back(), last = path.back() - path[path.size() - 2];
+    SceneNode& goal = test.AddChild("goal");
+    goal.SetTag("ReachPoint");
+    goal.SetLocalPosition(end);
+    goal.SetLocalEulerAngles({0, std::atan2(last.x, last.z) * 57.2957795f, 0});
+    Collider::AddBox(goal, {course.halfWidth * 2 - 1, 2, 5}, true);
+    goal.AddComponent<MapMarker>(MapMarker::Kind::Goal, Vec3{});
+    goal.AddChild("parkingPose");
+}
+
+void BuildTests(SceneNode& holder, SceneNode& sites, std::vector<SceneNode*>& tests) {
+    tests.assign(1, nullptr);
+    for (int t = 1; t <= kTests; ++t) {
+        SceneNode& test = holder.AddChild("test." + std::to_string(t));
+        if (SceneNode* s = Site(sites, "test." + std::to_string(t))) test.SetPosition(s->position());
+        BuildCourse(test, kCourses[t - 1]);
+        test.SetActive(false);
+        tests.push_back(&test);
+    }
+}
+
+}  // namespace
+
+LevelContent BuildLevelContent(SceneNode& root, SceneNode& sites, const CityPlan& plan) {
+    LevelContent content;
+    content.characters = Characters(sites, plan);
+    BuildMissions(root.AddChild("missions"), sites, plan, content.missions);
+    BuildTests(root.AddChild("drivingTests"), sites, content.drivingTest);
+    return content;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Scene.h"
+
+// A waiting passenger's wish: once on board (the figure is hidden when boarding ends), a
+// destination appears at one of the city's drop-off places, with its map marker; the drop-off
+// removes it again.
+class Passenger : public Component {
+public:
+    struct Place {
+        SceneNode* site;
+        std::string name;
+    };
+    std::vector<Place> destinations;
+    Template destination;  // builds the figure that waits there, holding a "ReachPoint" zone
+
+    void OnDisable() override;
+
+private:
+    bool boarded_ = false;
+};

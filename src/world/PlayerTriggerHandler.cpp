@@ -1,0 +1,262 @@
+#include "world/PlayerTriggerHandler.h"
+
+#include "game/GameConstants.h"
+#include "game/GamePlayScript.h"
+#include "game/PrefKeys.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/WaypointMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "sound/SoundManager.h"
+#include "world/SpawnHandler.h"
+
+namespace {
+
+constexpr double kFadeSeconds = 2;      // the screen goes black before the passenger moves
+constexpr double kBoardingSeconds = 5;  // the passenger gets in or out
+constexpr double kTrafficHold = 15;
+constexpr double kPenaltyGuard = 5;
+constexpr float kParkedDrag = 1000;
+constexpr float kDrivingDrag = 0.05f;
+
+bool IsZone(const Collider& c) { return c.node().CompareTag("Customer") || c.node().CompareTag("ReachPoint"); }
+
+void Switch(SceneNode* node, bool on) {
+    if (node) node->SetActive(on);
+}
+
+}  // namespace
+
+void PlayerTriggerHandler::Start() { rb = GetComponent<Rigidbody>(); }
+
+// --- Touching things ---
+
+void PlayerTriggerHandler::OnTriggerEnter(Collider& other) {
+    SceneNode& touched = other.node();
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (touched.CompareTag("Traffic") && !once) {
+        if (WaypointMover* mover = touched.GetComponent<WaypointMover>()) {
+            mover->Pause(0);
+            mover->SetEnabled(false);
+            StartRoutine(Delaytraffic(mover), "Delaytraffic");
+        }
+        if (!minusXP && game) {
+            int xp = engine().prefs().GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins);
+            if (xp >= fixMinusXp) {
+                game->MinusXP(fixMinusXp);
+                minusXP = true;
+                StartRoutine(DelayMinusXp(), "DelayMinusXp");
+            }
+        }
+    }
+    if (IsZone(other)) {
+        if (parkingImg) parkingImg->node().SetActive(true);
+        return;
+    }
+    if (touched.CompareTag("Hurdles")) {
+        engine().log().Info(touched.tag());
+        if (!once && game) {
+            engine().log().Error("Level Failed");
+            if (failReason) failReason->text = "You touched a cone.";
+            game->LevelFailed();
+            once = true;
+        }
+    }
+}
+
+void PlayerTriggerHandler::OnTriggerStay(Collider& other) {
+    if (!IsZone(other) || !parkingImg) return;
+    parkingImg->fillAmount += kFillPerStep;  // float steps: the 101st reaches 1
+    if (parkingImg->fillAmount < 1) return;
+    if (other.node().CompareTag("Customer")) {
+        ParkedAtPickUp(other.node());
+    } else {
+        ParkedAtDropOff(other.node());
+    }
+}
+
+void PlayerTriggerHandler::OnTriggerExit(Collider& other) {
+    if (!IsZone(other) || !parkingImg) return;
+    parkingImg->fillAmount = 0;
+    parkingImg->node().SetActive(false);
+}
+
+// --- Parking ---
+
+void PlayerTriggerHandler::ShowBlackout() {
+    if (blackoutImg) blackoutImg->node().SetActive(true);
+}
+
+void PlayerTriggerHandler::ParkedAtPickUp(SceneNode& zone) {
+    ShowBlackout();
+    if (zone.childCount() > 0) node().SetPositionAndRotation(zone.child(0).position(), zone.child(0).rotation());
+    if (rb) rb->SetDrag(kParkedDrag);
+    customer = zone.parent();
+    zone.SetActive(false);
+    if (parkingImg) parkingImg->node().SetActive(false);
+    engine().Destroy(zone);
+    StartRoutine(DelayCustomerGetIn(), "DelayCustomerGetIn");
+}
+
+void PlayerTriggerHandler::ParkedAtDropOff(SceneNode& zone) {
+    ShowBlackout();
+    if (zone.childCount() > 0) node().SetPositionAndRotation(zone.child(0).position(), zone.child(0).rotation());
+    customer = zone.parent();
+    zone.SetActive(false);
+    if (parkingImg) parkingImg->node().SetActive(false);
+    if (rb) rb->SetKinematic(true);
+    engine().Destroy(zone);
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (game && game->currentMode == GameMode::DrivingMode) {
+        engine().log().Error("Level Completed");
+        game->LevelComplete();
+        game->AddXP(500);
+        game->AddCoins(250);
+        return;
+    }
+    StartRoutine(DelayCustomerGetOut(), "DelayCustomerGetOut");
+}
+
+// --- The sequences ---
+
+void PlayerTriggerHandler::SwitchModelPart(int part, bool on) {
+    if (node().childCount() == 0) return;
+    SceneNode& model = node().child(0);
+    if (static_cast<std::size_t>(part) < model.childCount()) model.child(static_cast<std::size_t>(part)).SetActive(on);
+}
+
+void PlayerTriggerHandler::SwitchCustomerPart(int part, bool on) {
+    if (customer && static_cast<std::size_t>(part) < customer->childCount()) {
+        customer->child(static_cast<std::size_t>(part)).SetActive(on);
+    }
+}
+
+void PlayerTriggerHandler::BeginSequence() {
+    ShowBlackout();
+    Switch(ControlBtns, false);
+    Switch(citymap, false);
+    if (GamePlayScript::_instance) GamePlayScript::_instance->StopTimer(false);
+}
+
+TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
+    BeginSequence();
+    co_await WaitSeconds(kFadeSeconds);
+    SwitchModelPart(0, false);
+    SwitchModelPart(1, false);
+    SwitchModelPart(2, true);
+    SwitchModelPart(3, true);
+    SwitchCustomerPart(2, true);
+    SwitchCustomerPart(4, true);
+    if (Animator* a = customer ? customer->GetComponent<Animator>() : nullptr) a->SetBool("receive", true);
+    SoundManager::PlayBusHorn(Driver_Thankining, 2);
+    co_await WaitSeconds(kBoardingSeconds);
+
+    SwitchModelPart(0, true);
+    SwitchModelPart(1, true);
+    SwitchModelPart(2, false);
+    SwitchModelPart(3, false);
+    Switch(ControlBtns, true);
+    Switch(citymap, true);
+    ShowBlackout();
+    Switch(customer, false);  // the passenger is on board; the figure stays in the scene, hidden
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (game) {
+        switch (game->currentMode) {
+            case GameMode::FreeMode:
+                if (spawnScript) {
+                    spawnScript->SpawnCube();
+                    spawnScript->SpawnCharacter();
+                }
+                if (rb) rb->SetDrag(kDrivingDrag);
+                game->AddCoins(engine().random().Range(50, 100));
+                game->AddXP(100);
+                break;
+            case GameMode::CareerMode:
+                if (rb) rb->SetDrag(kDrivingDrag);
+                break;
+            case GameMode::MissionMode:
+                engine().log().Error("Level Completed");
+                game->LevelComplete();
+                game->AddXP(300);
+                Switch(ControlBtns, false);
+                break;
+            case GameMode::DrivingMode:
+                break;
+        }
+    }
+    ShowBlackout();
+    if (parkingImg) parkingImg->fillAmount = 0;
+}
+
+TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
+    BeginSequence();
+    co_await WaitSeconds(kFadeSeconds);
+    SwitchModelPart(4, false);
+    SwitchModelPart(11, false);
+    SwitchModelPart(12, true);
+    SwitchCustomerPart(2, true);
+    SwitchCustomerPart(4, true);
+    if (Animator* a = customer ? customer->GetComponent<Animator>() : nullptr) a->SetBool("receive", true);
+    SoundManager::PlayBusHorn(Driver_Thankining, 2);
+    co_await WaitSeconds(kBoardingSeconds);
+
+    SwitchModelPart(4, true);
+    SwitchModelPart(11, true);
+    SwitchModelPart(12, false);
+    Switch(ControlBtns, true);
+    Switch(citymap, true);
+    ShowBlackout();
+    Switch(customer, false);
+    if (rb) rb->SetKinematic(false);
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (!game) co_return;
+    if (game->currentMode == GameMode::FreeMode || game->currentMode == GameMode::CareerMode) {
+        if (customer) engine().DestroyImmediate(*customer);
+        customer = nullptr;
+        if (spawnScript) spawnScript->SpawnCharacter();
+        game->AddCoins(engine().random().Range(50, 100));
+        game->AddXP(game->currentMode == GameMode::FreeMode ? 100 : 200);
+        co_await WaitSeconds(1);
+        const auto& lines = GameConstants::completeTour;
+        game->ShowObjectiveScreen(lines[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(lines.size())))] + ".");
+    } else if (game->currentMode == GameMode::MissionMode) {
+        if (customer) engine().DestroyImmediate(*customer);
+        customer = nullptr;
+        game->ResumeTimer();
+        if (!spawnScript) co_return;
+        spawnScript->missionCustomers -= 1;
+        if (spawnScript->missionCustomers <= 0) {
+            engine().log().Error("Level Completed");
+            game->LevelComplete();
+            game->AddXP(300);
+            co_return;
+        }
+        int level = game->selectedMissionPref;
+        if (level < 0 || static_cast<std::size_t>(level) >= spawnScript->missions.size()) co_return;
+        SceneNode* mission = spawnScript->missions[static_cast<std::size_t>(level)];
+        for (std::size_t i = 0; mission && i < mission->childCount(); ++i) {
+            if (mission->child(i).CompareTag("Customer")) {
+                mission->child(i).SetActive(true);  // the next stop
+                break;
+            }
+        }
+    }
+}
+
+TimedRoutine PlayerTriggerHandler::Delaytraffic(WeakRef<WaypointMover> mover) {
+    once = true;
+    co_await WaitSeconds(kTrafficHold);
+    if (WaypointMover* m = mover.get()) {
+        m->SetEnabled(true);
+        m->Resume();
+    }
+    once = false;
+}
+
+TimedRoutine PlayerTriggerHandler::DelayMinusXp() {
+    co_await WaitSeconds(kPenaltyGuard);
+    minusXP = false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/AudioClip.h"
+#include "platform/Component.h"
+#include "platform/WeakRef.h"
+
+class Image;
+class Rigidbody;
+class SceneNode;
+class SpawnHandler;
+class Text;
+class WaypointMover;
+
+// On the player's vehicle: parking in zones ("Customer" to pick a passenger up, "ReachPoint" to
+// drop one off or reach a test's goal), the boarding and alighting sequences with their rewards,
+// touching traffic (the car is held 15 s, 50 XP taken when there are 50) and hazards (the level
+// fails).
+class PlayerTriggerHandler : public Component {
+public:
+    static constexpr float kFillPerStep = 0.01f;  // of the parking indicator, each physics step
+
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // Fields, in declaration order.
+    SpawnHandler* spawnScript = nullptr;
+    Image* parkingImg = nullptr;
+    Image* blackoutImg = nullptr;
+    AudioClipRef Driver_Thankining;
+    Rigidbody* rb = nullptr;
+    SceneNode* ControlBtns = nullptr;
+    SceneNode* citymap = nullptr;
+    // Where the level-failed screen says why (ours: a licence test's player wants the reason).
+    Text* failReason = nullptr;
+
+private:
+    void ParkedAtPickUp(SceneNode& zone);
+    void ParkedAtDropOff(SceneNode& zone);
+    void BeginSequence();
+    TimedRoutine DelayCustomerGetIn();
+    TimedRoutine DelayCustomerGetOut();
+    TimedRoutine Delaytraffic(WeakRef<WaypointMover> mover);
+    TimedRoutine DelayMinusXp();
+    void SwitchModelPart(int part, bool on);
+    void SwitchCustomerPart(int part, bool on);
+    void ShowBlackout();
+
+    SceneNode* customer = nullptr;
+    bool once = false;
+    bool minusXP = false;
+    std::int32_t fixMinusXp = 50;
+};

@@ -1,0 +1,143 @@
+#include "world/SpawnHandler.h"
+
+#include "game/GameConstants.h"
+#include "game/GamePlayScript.h"
+#include "game/PrefKeys.h"
+#include "game/Saturating.h"
+#include "platform/Engine.h"
+
+namespace {
+
+constexpr int kCareerSeconds[] = {45, 120};   // a passenger's countdown, half-open
+constexpr int kMessageSeconds[] = {45, 81};   // after an order or delivery message, half-open
+
+SceneNode* At(const std::vector<SceneNode*>& nodes, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= nodes.size()) return nullptr;
+    return nodes[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void SpawnHandler::Awake() {
+    engine().time().SetTimeScale(0);
+    int car = engine().prefs().GetInt(PrefKeys::SelectedCar, 1);
+    taxi = At(all_Taxis, car - 1);
+    if (!taxi) taxi = At(all_Taxis, 0);  // a stored car number the scene does not have
+}
+
+void SpawnHandler::Start() {
+    customerSpawnPoints = &node();
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (!game) return;
+    switch (game->currentMode) {
+        case GameMode::FreeMode:
+        case GameMode::CareerMode:
+            SpawnTaxi();
+            SpawnCharacter();
+            break;
+        case GameMode::MissionMode:
+            SpawnMission(game->selectedMissionPref);
+            break;
+        case GameMode::DrivingMode:
+            SpawnDrivingTest(game->selectedDrivingTestPref);
+            break;
+    }
+}
+
+void SpawnHandler::PlaceTaxiAt(const SceneNode& pose) {
+    if (!taxi) return;
+    taxi->SetActive(false);
+    taxi->SetPositionAndRotation(pose.position(), pose.rotation());
+    taxi->SetActive(true);
+}
+
+void SpawnHandler::SpawnTaxi() {
+    if (!taxiSpawnPoints || taxiSpawnPoints->childCount() == 0) return;
+    int i = engine().random().Range(0, static_cast<int>(taxiSpawnPoints->childCount()));
+    PlaceTaxiAt(taxiSpawnPoints->child(static_cast<std::size_t>(i)));
+}
+
+void SpawnHandler::SpawnCharacter() {
+    SceneNode* points = customerSpawnPoints ? customerSpawnPoints : &node();
+    int count = static_cast<int>(points->childCount());
+    if (count == 0 || characters.empty()) return;
+    Random& random = engine().random();
+    R = random.Range(0, count);
+    C = random.Range(0, static_cast<int>(characters.size()));
+    if (R == GameConstants::currentSpawnPoint) R = random.Range(0, count);  // once; the second draw stands
+    SceneNode& point = points->child(static_cast<std::size_t>(R));
+    point.SetActive(true);
+    SceneNode& passenger = engine().Instantiate(characters[static_cast<std::size_t>(C)], point.position(), point.rotation());
+    passenger.SetName("Customer");
+    GameConstants::currentSpawnPoint = R;
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (game && game->currentMode == GameMode::CareerMode) {
+        game->StartTimer(static_cast<float>(random.Range(kCareerSeconds[0], kCareerSeconds[1])));
+    }
+}
+
+void SpawnHandler::SpawnChrPointOff() {
+    SceneNode* points = customerSpawnPoints ? customerSpawnPoints : &node();
+    if (R >= 0 && static_cast<std::size_t>(R) < points->childCount()) points->child(static_cast<std::size_t>(R)).SetActive(false);
+}
+
+void SpawnHandler::SpawnMission(int level) {
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (game && level >= 1 && static_cast<std::size_t>(level) <= GameConstants::missionsTime.size()) {
+        game->StartTimer(GameConstants::missionsTime[static_cast<std::size_t>(level - 1)]);
+    }
+    SceneNode* mission = At(missions, level);
+    if (!mission) return;
+    mission->SetActive(true);
+    if (mission->childCount() > 0) PlaceTaxiAt(mission->child(0));
+    for (std::size_t i = 0; i < mission->childCount(); ++i) {
+        if (mission->child(i).CompareTag("Customer")) missionCustomers = SaturatingAdd(missionCustomers, 1);
+    }
+}
+
+void SpawnHandler::SpawnDrivingTest(int level) {
+    SceneNode* test = At(drivingTest, level);
+    if (test) {
+        test->SetActive(true);
+        if (test->childCount() > 0) PlaceTaxiAt(test->child(0));
+    }
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (game && level >= 1 && static_cast<std::size_t>(level) <= GameConstants::drivingtestObjective.size()) {
+        game->ShowObjectiveScreen(GameConstants::drivingtestObjective[static_cast<std::size_t>(level - 1)]);
+    }
+}
+
+std::string SpawnHandler::DrawName(bool female) {
+    Random& random = engine().random();
+    if (female) return GameConstants::femaleNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::femaleNames.size())))];
+    return GameConstants::maleNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::maleNames.size())))];
+}
+
+void SpawnHandler::NewOrderAlert() {
+    std::string name = DrawName(C <= 2);
+    Random& random = engine().random();
+    const std::string& place =
+        GameConstants::placesNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::placesNames.size())))];
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (!game) return;
+    if (game->currentMode == GameMode::CareerMode) {
+        game->StartTimer(static_cast<float>(random.Range(kMessageSeconds[0], kMessageSeconds[1])));
+    }
+    game->GiveOrderFirst(std::string("HI! ") + kGreetingName + " " + name +
+                         ".Is Waiting For Ordered Pizza Please Go & Deliver a Pizza to " + place + ". Be A Good Pizza Boy");
+}
+
+void SpawnHandler::FreeModeStartScene() { NewOrderAlert(); }
+
+void SpawnHandler::SpawnCube() {
+    std::string name = DrawName(C <= 1);
+    Random& random = engine().random();
+    const std::string& place =
+        GameConstants::placesNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::placesNames.size())))];
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (!game) return;
+    if (game->currentMode == GameMode::CareerMode) {
+        game->StartTimer(static_cast<float>(random.Range(kMessageSeconds[0], kMessageSeconds[1])));
+    }
+    game->ShowObjectiveScreen("Now Go to" + name + " Home & Deliver a Pizza to " + place + ".");
+}
