@@ -76,6 +76,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         ScriptHooks hooks;
         hooks.setMode = SetGameMode;
         hooks.teleport = TeleportPlayer;
+        hooks.autopilot = [&engine](bool on) { SetAutopilot(engine, on); };
         ScriptPlayer player(engine, frame, launch.dt, std::move(hooks), out, err);
         return player.Run(*script);
     }

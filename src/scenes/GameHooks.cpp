@@ -3,6 +3,7 @@
 #include "game/GameConstants.h"
 #include "platform/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/Autopilot.h"
 
 void SetGameMode(int mode) { GameConstants::currentMode = mode; }
 
@@ -17,4 +18,11 @@ std::string TeleportPlayer(SceneNode& target) {
         return {};
     }
     return "no active player's vehicle in the scene";
+}
+
+void SetAutopilot(Engine& engine, bool on) {
+    // Every car of the fleet, so that the one a level activates later drives too.
+    engine.ForEachNode([on](SceneNode& node) {
+        if (auto* pilot = node.GetComponent<Autopilot>()) pilot->on = on;
+    });
 }

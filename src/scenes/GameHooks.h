@@ -2,6 +2,7 @@
 
 #include <string>
 
+class Engine;
 class SceneNode;
 
 // What automation scripts may do to the game.
@@ -10,3 +11,5 @@ void SetGameMode(int mode);
 // `teleport REF`: the player's vehicle takes the node's world position and rotation, standing
 // still. Empty on success, else why not.
 std::string TeleportPlayer(SceneNode& target);
+// `autopilot on|off`: the built-in driver takes the wheel of the player's vehicle.
+void SetAutopilot(Engine& engine, bool on);

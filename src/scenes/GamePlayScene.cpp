@@ -20,6 +20,7 @@
 #include "scenes/GamePlayScreens.h"
 #include "scenes/LevelContent.h"
 #include "scenes/TaxiFleet.h"
+#include "world/Autopilot.h"
 #include "world/CameraFollowPlayer.h"
 #include "world/PlayerTriggerHandler.h"
 #include "world/SpawnHandler.h"
@@ -79,8 +80,12 @@ void BuildGamePlayScene(Scene& scene) {
     SceneNode& waypointSystem = root.AddChild("waypointSystem");
     std::vector<SceneNode*> taxis = BuildTaxis(root, {});
     SpawnHandler* spawner = nullptr;
+    RoadGrid grid;
     try {
         CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
+        for (int i = 0; i <= plan.columns; ++i) grid.xs.push_back(plan.StreetX(i));
+        for (int j = 0; j <= plan.rows; ++j) grid.zs.push_back(plan.StreetZ(j));
+        grid.lane = plan.OuterLane();
         CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
         LevelContent content = BuildLevelContent(root, *city.sites, plan);
         spawner = &city.spawnHandler->AddComponent<SpawnHandler>();
@@ -145,5 +150,8 @@ void BuildGamePlayScene(Scene& scene) {
         handler.ControlBtns = c.BikeControlBtns;
         handler.citymap = c.citymap;
         handler.failReason = failReason;
+        Autopilot& pilot = taxi->AddComponent<Autopilot>();
+        pilot.grid = grid;
+        pilot.controls = c.BikeControlBtns;
     }
 }

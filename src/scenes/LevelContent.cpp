@@ -6,6 +6,7 @@
 #include "platform/MapMarker.h"
 #include "platform/physics/Collider.h"
 #include "scenes/CityPlan.h"
+#include "world/Autopilot.h"
 #include "world/Passenger.h"
 
 namespace {
@@ -98,9 +99,9 @@ struct Course {
 };
 
 const Course kCourses[kTests] = {
-    {{{0, 0, -24}, {0, 0, 22}}, 3.6f},                                                 // beginner: straight
-    {{{-20, 0, -24}, {-20, 0, 10}, {22, 0, 10}}, 3.1f},                                // advance: one turn
-    {{{-22, 0, -24}, {-22, 0, 0}, {2, 0, 0}, {2, 0, 20}, {24, 0, 20}}, 2.7f},          // pro: three turns
+    {{{0, 0, -24}, {0, 0, 22}}, 4.4f},                                                 // beginner: straight
+    {{{-20, 0, -24}, {-20, 0, 10}, {22, 0, 10}}, 3.9f},                                // advance: one turn
+    {{{-22, 0, -24}, {-22, 0, 0}, {2, 0, 0}, {2, 0, 20}, {24, 0, 20}}, 3.6f},          // pro: three turns
 };
 
 float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
@@ -126,7 +127,7 @@ void BuildCourse(SceneNode& test, const Course& course) {
                 for (std::size_t k = 0; k + 1 < path.size(); ++k) {
                     inCorridor = inCorridor || DistanceToSegment(p, path[k], path[k + 1]) < course.halfWidth - 0.2f;
                 }
-                for (std::size_t k = 1; k + 1 < path.size(); ++k) byCorner = byCorner || Vec3::Distance(p, path[k]) < 5.5f;
+                for (std::size_t k = 1; k + 1 < path.size(); ++k) byCorner = byCorner || Vec3::Distance(p, path[k]) < 10.0f;
                 if (inCorridor || byCorner) continue;
                 SceneNode& cone = test.AddChild("cone." + std::to_string(cones++));
                 cone.SetTag("Hurdles");
@@ -143,6 +144,9 @@ void BuildCourse(SceneNode& test, const Course& course) {
     Collider::AddBox(goal, {course.halfWidth * 2 - 1, 2, 5}, true);
     goal.AddComponent<MapMarker>(MapMarker::Kind::Goal, Vec3{});
     goal.AddChild("parkingPose");
+    // The line the autopilot drives through the cones.
+    CoursePath& line = test.AddComponent<CoursePath>();
+    for (Vec3 p : path) line.points.push_back(test.position() + p);
 }
 
 void BuildTests(SceneNode& holder, SceneNode& sites, std::vector<SceneNode*>& tests) {
@@ -150,7 +154,7 @@ void BuildTests(SceneNode& holder, SceneNode& sites, std::vector<SceneNode*>& te
     for (int t = 1; t <= kTests; ++t) {
         SceneNode& test = holder.AddChild("test." + std::to_string(t));
         if (SceneNode* s = Site(sites, "test." + std::to_string(t))) test.SetPosition(s->position());
-        BuildCourse(test, kCourses[t - 1]);
+        BuildCourse(test, kCourses[t - 1]);  // after the test is in place: the course line is in world terms
         test.SetActive(false);
         tests.push_back(&test);
     }

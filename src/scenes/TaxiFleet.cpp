@@ -18,11 +18,11 @@ struct CarSpec {
 
 // From the plain taxi to the sports cab: faster, quicker off the line, surer in the corners.
 const CarSpec kCars[] = {
-    {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 7.0f}, 1300},
-    {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 6.8f}, 1250},
-    {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 6.5f}, 1200},
-    {"Taxi.4", {24, 8.0f, 17, 7, 9.0f, 1.4f, 6.2f}, 1150},
-    {"Taxi.5", {27, 9.5f, 18, 7, 10.0f, 1.5f, 6.0f}, 1100},
+    {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300},
+    {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250},
+    {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200},
+    {"Taxi.4", {24, 8.0f, 17, 7, 9.0f, 1.4f, 4.6f}, 1150},
+    {"Taxi.5", {27, 9.5f, 18, 7, 10.0f, 1.5f, 4.4f}, 1100},
 };
 
 // The model's parts, in the order the passenger sequences use them: 0-3 swap when a passenger

@@ -162,6 +162,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
     Switch(citymap, true);
     ShowBlackout();
     Switch(customer, false);  // the passenger is on board; the figure stays in the scene, hidden
+    engine().log().Info("Passenger picked up");
     GamePlayScript* game = GamePlayScript::_instance;
     if (game) {
         switch (game->currentMode) {
@@ -210,6 +211,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
     Switch(citymap, true);
     ShowBlackout();
     Switch(customer, false);
+    engine().log().Info("Passenger dropped off");
     if (rb) rb->SetKinematic(false);
     GamePlayScript* game = GamePlayScript::_instance;
     if (!game) co_return;

@@ -1,0 +1,262 @@
+#include "world/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+#include "platform/Engine.h"
+#include "platform/VehicleController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+constexpr float kLookAhead = 7;       // metres of the path the car steers at
+constexpr float kCourseLookAhead = 10;  // through a test's cones, measured along the line
+constexpr float kCourseSpeed = 3;      // m/s through a test's cones
+constexpr float kCornerSpeed = 5.5f;  // m/s through a turn
+constexpr float kParkedWithin = 1.2f; // metres from the parking pose to stand still
+
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 Unit(Vec3 v) {
+    float l = std::sqrt(v.x * v.x + v.z * v.z);
+    return l > 0 ? Vec3{v.x / l, 0, v.z / l} : Vec3{0, 0, 1};
+}
+
+std::size_t Nearest(const std::vector<float>& lines, float v) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (std::abs(lines[i] - v) < std::abs(lines[best] - v)) best = i;
+    }
+    return best;
+}
+
+}  // namespace
+
+void Autopilot::Awake() { controller_ = GetComponent<VehicleController>(); }
+
+void Autopilot::OnDisable() {
+    if (controller_) controller_->autopilot.reset();
+}
+
+SceneNode* Autopilot::FindTarget() const {
+    Vec3 here = node().position();
+    for (const char* tag : {"ReachPoint", "Customer"}) {
+        SceneNode* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (SceneNode* n : engine().FindAllWithTag(tag)) {
+            if (!n->GetComponent<Collider>() || n->childCount() == 0) continue;  // zones only
+            float d = Vec3::Distance(n->position(), here);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = n;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+// Junction to junction along the grid, from the junction ahead of the car to the one before the
+// target's pose (so that the car arrives heading with the traffic), each leg in the right lane.
+std::vector<Vec3> Autopilot::StreetRoute(Vec3 from, Vec3 heading, Vec3 to, Vec3 toHeading) const {
+    const auto& xs = grid.xs;
+    const auto& zs = grid.zs;
+    if (xs.empty() || zs.empty()) return {to};
+    auto junctionAhead = [&](Vec3 p, Vec3 dir, bool ahead) {
+        // On an east-west street when heading mostly along x, else on a north-south one.
+        std::size_t i = Nearest(xs, p.x), j = Nearest(zs, p.z);
+        float sign = ahead ? 1.0f : -1.0f;
+        if (std::abs(dir.x) > std::abs(dir.z)) {
+            i = 0;
+            float best = std::numeric_limits<float>::max();
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                float along = (xs[k] - p.x) * (dir.x > 0 ? 1 : -1) * sign;
+                if (along > 2 && along < best) best = along, i = k;
+            }
+        } else {
+            j = 0;
+            float best = std::numeric_limits<float>::max();
+            for (std::size_t k = 0; k < zs.size(); ++k) {
+                float along = (zs[k] - p.z) * (dir.z > 0 ? 1 : -1) * sign;
+                if (along > 2 && along < best) best = along, j = k;
+            }
+        }
+        return std::pair{i, j};
+    };
+    auto [si, sj] = junctionAhead(from, heading, true);
+    auto [gi, gj] = junctionAhead(to, toHeading, false);
+
+    // Breadth-first over (junction, direction of arrival), never turning back: the car cannot
+    // turn on the spot, and the last leg must leave the goal junction toward the target.
+    int w = static_cast<int>(xs.size()), h = static_cast<int>(zs.size());
+    const int moves[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};  // east, west, south, north (grid indices)
+    auto dirIndex = [](Vec3 d) { return std::abs(d.x) > std::abs(d.z) ? (d.x > 0 ? 0 : 1) : (d.z > 0 ? 3 : 2); };
+    auto reverse = [](int d) { return d ^ 1; };
+    int startDir = dirIndex(heading), finalDir = dirIndex(toHeading);
+    int start = (static_cast<int>(sj) * w + static_cast<int>(si)) * 4 + startDir;
+    int goalNode = static_cast<int>(gj) * w + static_cast<int>(gi);
+    std::vector<int> prev(static_cast<std::size_t>(w * h * 4), -1);
+    std::queue<int> open;
+    prev[static_cast<std::size_t>(start)] = start;
+    open.push(start);
+    int found = -1;
+    while (!open.empty()) {
+        int state = open.front();
+        open.pop();
+        int at = state / 4, dir = state % 4;
+        if (at == goalNode && dir != reverse(finalDir)) {
+            found = state;
+            break;
+        }
+        int ax = at % w, az = at / w;
+        for (int d = 0; d < 4; ++d) {
+            if (d == reverse(dir)) continue;
+            int nx = ax + moves[d][0], nz = az + moves[d][1];
+            if (nx < 0 || nz < 0 || nx >= w || nz >= h) continue;
+            int next = (nz * w + nx) * 4 + d;
+            if (prev[static_cast<std::size_t>(next)] >= 0) continue;
+            prev[static_cast<std::size_t>(next)] = state;
+            open.push(next);
+        }
+    }
+    std::vector<Vec3> junctions;
+    for (int state = found; state >= 0; state = prev[static_cast<std::size_t>(state)]) {
+        int at = state / 4;
+        junctions.push_back({xs[static_cast<std::size_t>(at % w)], 0, zs[static_cast<std::size_t>(at / w)]});
+        if (state == start) break;
+    }
+    std::reverse(junctions.begin(), junctions.end());
+
+    // Shift each leg into the right-hand lane; corners where two shifted legs meet.
+    std::vector<Vec3> route;
+    std::vector<Vec3> stops = junctions;
+    stops.push_back(to);
+    auto rightOf = [](Vec3 a, Vec3 b) {
+        Vec3 d = Unit(b - a);
+        return Vec3{d.z, 0, -d.x};
+    };
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        Vec3 a = k == 0 ? from : stops[k - 1], b = stops[k];
+        if (k + 1 == stops.size()) {
+            route.push_back(b);
+            break;
+        }
+        // Where the right-hand lanes of the leg in and the leg out cross.
+        Vec3 in = rightOf(a, b), out = rightOf(b, stops[k + 1]);
+        bool straight = Dot(in, out) > 0.5f;
+        route.push_back(straight ? b + in * grid.lane : b + (in + out) * grid.lane);
+    }
+    return route;
+}
+
+void Autopilot::Plan(SceneNode& target) {
+    target_ = &target;
+    next_ = 0;
+    startPoint_ = node().position();
+    SceneNode& pose = target.child(0);
+    if (target.parent()) {
+        if (auto* course = target.parent()->GetComponent<CoursePath>()) {
+            path_.clear();
+            Vec3 here = node().position();
+            std::size_t first = 0;
+            for (std::size_t i = 0; i < course->points.size(); ++i) {
+                if (Vec3::Distance(course->points[i], here) < Vec3::Distance(course->points[first], here)) first = i;
+            }
+            for (std::size_t i = first + 1; i < course->points.size(); ++i) path_.push_back(course->points[i]);
+            path_.push_back(pose.position());
+            return;
+        }
+    }
+    path_ = StreetRoute(node().position(), node().forward(), pose.position(), pose.forward());
+}
+
+// The point `distance` metres along the path beyond the point of it nearest to the car.
+Vec3 Autopilot::AimAlong(Vec3 here, float distance) const {
+    std::size_t best = 0;
+    float bestT = 0, bestD = std::numeric_limits<float>::max();
+    Vec3 previous = Flat(startPoint_);
+    for (std::size_t i = 0; i < path_.size(); ++i) {
+        Vec3 a = i == 0 ? previous : Flat(path_[i - 1]), b = Flat(path_[i]);
+        Vec3 ab = b - a;
+        float len2 = Dot(ab, ab);
+        float t = len2 > 0 ? std::clamp(Dot(here - a, ab) / len2, 0.0f, 1.0f) : 0;
+        float d = Vec3::Distance(here, a + ab * t);
+        if (d < bestD) bestD = d, best = i, bestT = t;
+    }
+    Vec3 a = best == 0 ? previous : Flat(path_[best - 1]);
+    Vec3 at = a + (Flat(path_[best]) - a) * bestT;
+    for (std::size_t i = best; i < path_.size(); ++i) {
+        Vec3 b = Flat(path_[i]);
+        float left = Vec3::Distance(at, b);
+        if (left >= distance) return at + (b - at) * (distance / left);
+        distance -= left;
+        at = b;
+    }
+    return Flat(path_.back());
+}
+
+void Autopilot::FixedUpdate() {
+    if (!on || !controller_) {
+        if (controller_) controller_->autopilot.reset();
+        return;
+    }
+    Rigidbody* body = GetComponent<Rigidbody>();
+    VehicleController::Commands c;
+    bool controlsHidden = controls && !controls->activeInHierarchy();  // a phone call, a sequence
+    if (!body || body->isKinematic() || body->drag() > 100 || controlsHidden) {
+        controller_->autopilot = c;
+        return;
+    }
+    SceneNode* target = FindTarget();
+    if (!target) {
+        controller_->autopilot = VehicleController::Commands{0, 0, true};  // nothing to do: stand
+        return;
+    }
+    if (target != target_) Plan(*target);  // only then: a plan made mid-turn would head the wrong way
+
+    Vec3 here = Flat(node().position()), forward = Unit(node().forward());
+    float speed = controller_->speed();
+    // A point counts as reached when the car is near it or has gone past it. Through cones the
+    // car looks less far ahead, so that it does not cut the corners.
+    bool course = target->parent() && target->parent()->GetComponent<CoursePath>();
+    float lookAhead = course ? kCourseLookAhead : kLookAhead;
+    while (next_ + 1 < path_.size()) {
+        Vec3 to = Flat(path_[next_]) - here;
+        if (Vec3::Distance(here, Flat(path_[next_])) >= lookAhead && Dot(to, forward) > 0) break;
+        ++next_;
+    }
+    Vec3 aim = Flat(path_[std::min(next_, path_.size() - 1)]);
+    if (course) aim = AimAlong(here, lookAhead);
+    Vec3 toAim = aim - here;
+    float angle = std::atan2(toAim.x * forward.z - toAim.z * forward.x, Dot(toAim, forward));  // + to the right
+    c.steer = std::clamp(angle / 0.5f, -1.0f, 1.0f);
+
+    Vec3 parking = Flat(target->child(0).position());
+    float toPark = Vec3::Distance(here, parking);
+    float want = course ? kCourseSpeed : cruise;
+    if (std::abs(angle) > 0.35f) want = std::min(want, kCornerSpeed);
+    if (next_ + 1 >= path_.size()) want = std::min(want, std::max(0.0f, toPark - kParkedWithin) * 0.9f + 0.5f);
+    if (toPark < kParkedWithin) want = 0;
+
+    // Traffic ahead in the lane: stop behind it.
+    for (SceneNode* car : engine().FindAllWithTag("Traffic")) {
+        Vec3 d = Flat(car->position()) - here;
+        float ahead = Dot(d, forward), across = std::abs(d.x * forward.z - d.z * forward.x);
+        if (ahead > 0 && ahead < 9 + speed && across < 2.6f) want = std::min(want, std::max(0.0f, ahead - 7));
+    }
+
+    if (want < 0.2f) {
+        c.throttle = speed > 0.3f ? -1.0f : 0.0f;
+        c.handbrake = speed <= 0.3f;
+    } else if (speed < want - 0.5f) {
+        c.throttle = 1;
+    } else if (speed > want + 1.0f) {
+        c.throttle = speed > 0.5f ? -0.6f : 0.0f;
+    } else {
+        c.throttle = 0.25f;
+    }
+    controller_->autopilot = c;
+}
