@@ -25,6 +25,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--scene", o.scene, "Start in this scene instead of the first");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     app.add_option("--size", size, "Window size, WxH (default 1280x720)");
+    app.add_flag("--demo", o.demo, "The autopilot plays on its own, printing what happens");
+    app.add_option("--demo-mode", o.demoMode, "The mode the demo plays: 1 free roam, 2 test, 3 career, 4 mission")
+        ->check(CLI::Range(1, 4));
+    app.add_option("--demo-seconds", o.demoSeconds, "How long a headless demo plays (game seconds, default 600)")
+        ->check(CLI::Range(1.0, 1e6));
 
     ParsedCommandLine result;
     try {
@@ -37,6 +42,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.height = std::stoi(m[2]);
         }
         if (o.script && !o.headless) throw CLI::ValidationError("--script", "scripts run with --headless");
+        if (o.script && o.demo) throw CLI::ValidationError("--demo", "a demo plays without a script");
     } catch (const CLI::ParseError& e) {
         std::ostringstream out, err;
         result.exitCode = app.exit(e, out, err);

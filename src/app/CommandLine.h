@@ -6,7 +6,7 @@
 #include <vector>
 
 // pizzacab [--headless] [--script FILE] [--data-dir DIR] [--config FILE] [--seed N] [--dt SECONDS]
-//          [--scene NAME] [--fullscreen] [--size WxH]
+//          [--scene NAME] [--fullscreen] [--size WxH] [--demo [--demo-mode N] [--demo-seconds S]]
 struct LaunchOptions {
     bool headless = false;
     std::optional<std::string> script;
@@ -16,6 +16,9 @@ struct LaunchOptions {
     double dt = 1.0 / 60.0;  // the headless frame step, in seconds
     std::optional<std::string> scene;
     bool fullscreen = false;
+    bool demo = false;
+    int demoMode = 1;       // 1 free roam, 2 driving test, 3 career, 4 mission
+    double demoSeconds = 600;  // how long a headless demo plays, in game seconds
     int width = 1280, height = 720;
 };
 

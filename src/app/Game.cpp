@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/DemoPlayer.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
 #include "scenes/GameHooks.h"
@@ -72,6 +73,19 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
 
     auto frame = [&engine, step = launch.dt] { engine.Frame(step); };
+    if (launch.demo) {
+        DemoPlayer demo(engine, out);
+        demo.Begin(launch.demoMode);
+        auto wallStart = std::chrono::steady_clock::now();
+        while (!engine.application().hasQuit() && engine.time().unscaledTime() < launch.demoSeconds) {
+            frame();
+            demo.AfterFrame();
+        }
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        out << "demo: " << demo.events() << " events in " << engine.time().unscaledTime() << " s of play, "
+            << static_cast<int>(engine.time().unscaledTime() / std::max(wall, 1e-6)) << " s of play a second\n";
+        return 0;
+    }
     if (script) {
         ScriptHooks hooks;
         hooks.setMode = SetGameMode;

@@ -1,0 +1,91 @@
+#include "app/DemoPlayer.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "app/NodeRef.h"
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "scenes/GameHooks.h"
+
+namespace {
+
+constexpr double kReadingSeconds = 2;  // a player reads an objective before pressing OK
+constexpr double kEndSeconds = 3;      // and looks at the level's end before playing again
+
+bool Press(Engine& engine, const char* ref) {
+    for (SceneNode* node : ResolveRef(engine, ref)) {
+        Button* button = node->GetComponent<Button>();
+        if (button && button->interactable && node->activeInHierarchy()) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Showing(const Engine& engine, const char* ref) {
+    for (SceneNode* node : ResolveRef(engine, ref)) {
+        if (node->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void DemoPlayer::Begin(int mode) {
+    SetGameMode(mode);
+    engine_.LoadScene("_GamePlay");
+    SetAutopilot(engine_, true);
+    coins_ = engine_.prefs().GetInt("Total_Coins", 0);
+    xp_ = engine_.prefs().GetInt("Total_XP", 0);
+    logSeen_ = engine_.log().lines().size();
+}
+
+void DemoPlayer::Report(const std::string& what) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%8.1f s  ", engine_.time().unscaledTime());
+    out_ << stamp << what << "\n";
+    ++events_;
+}
+
+void DemoPlayer::AfterFrame() {
+    // Events the game writes to its log, as they come.
+    const auto& lines = engine_.log().lines();
+    if (lines.size() < logSeen_) logSeen_ = 0;  // the kept lines rolled over
+    for (std::size_t i = logSeen_; i < lines.size(); ++i) {
+        const std::string& text = lines[i].text;
+        if (text == "Passenger picked up" || text == "Passenger dropped off" || text == "Level Completed" ||
+            text == "Level Failed") {
+            Report(text);
+        }
+    }
+    logSeen_ = lines.size();
+
+    int coins = engine_.prefs().GetInt("Total_Coins", 0), xp = engine_.prefs().GetInt("Total_XP", 0);
+    if (coins != coins_) Report("coins " + std::string(coins > coins_ ? "+" : "") + std::to_string(coins - coins_) + " (" + std::to_string(coins) + ")");
+    if (xp != xp_) Report("XP " + std::string(xp > xp_ ? "+" : "") + std::to_string(xp - xp_) + " (" + std::to_string(xp) + ")");
+    coins_ = coins;
+    xp_ = xp;
+
+    double now = engine_.time().unscaledTime();
+    if (Showing(engine_, "objectiveScreen")) {
+        if (objectiveSince_ < 0) objectiveSince_ = now;
+        if (now - objectiveSince_ > kReadingSeconds && Press(engine_, "objectiveScreen/objectivePanel/btn.OK_ButtonPressed")) {
+            objectiveSince_ = -1;
+        }
+    } else {
+        objectiveSince_ = -1;
+    }
+    if (Showing(engine_, "levelcompleteScreen") || Showing(engine_, "levelfailScreen")) {
+        if (endSince_ < 0) endSince_ = now;
+        if (now - endSince_ > kEndSeconds &&
+            (Press(engine_, "levelcompleteScreen/btn.Restart") || Press(engine_, "levelfailScreen/btn.Restart"))) {
+            endSince_ = -1;
+        }
+    } else {
+        endSince_ = -1;
+    }
+    if (Showing(engine_, "Canvas/gpButtons")) SetAutopilot(engine_, true);  // a fresh level's cars too
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <iosfwd>
+
+class Engine;
+
+// `--demo`: the autopilot plays a mode on its own. It dismisses objective screens after a moment,
+// restarts a level that ended, and prints one line per event (pick-up, drop-off, coins, XP,
+// level end) with the game time it happened at.
+class DemoPlayer {
+public:
+    DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+    // Starts the mode (1 free roam, 2 test, 3 career, 4 mission) in the game-play scene.
+    void Begin(int mode);
+    // After every frame.
+    void AfterFrame();
+    int events() const { return events_; }
+
+private:
+    void Report(const std::string& what);
+
+    Engine& engine_;
+    std::ostream& out_;
+    int coins_ = 0, xp_ = 0;
+    std::size_t logSeen_ = 0;
+    double objectiveSince_ = -1, endSince_ = -1;
+    int events_ = 0;
+};
