@@ -120,6 +120,44 @@ TEST_F(PassengerTest, SpawnDrawsFollowTheirOrderAndRedrawOnceAgainstThePreviousP
     }
 }
 
+// The order alert counts template 2 as female, the next-delivery message as male.
+TEST_F(PassengerTest, MessagesTakeTheirNamesFromTheTemplatesTableAndReadExactly) {
+    // Find a seed whose first passenger is template 2, replaying the engine's draws.
+    std::uint64_t seed = 1;
+    int c = -1, previous = GameConstants::currentSpawnPoint;
+    for (;; ++seed) {
+        Random replica(seed);
+        replica.Range(0, 4);  // the taxi's start
+        int r = replica.Range(0, 15);
+        c = replica.Range(0, 6);
+        if (r == previous) replica.Range(0, 15);
+        if (c == 2) break;
+    }
+    Random replica(seed);
+    replica.Range(0, 4);
+    int r = replica.Range(0, 15);
+    replica.Range(0, 6);
+    if (r == previous) replica.Range(0, 15);
+    engine.random() = Random(seed);
+    Play(1);
+    const auto& women = GameConstants::femaleNames;
+    const auto& men = GameConstants::maleNames;
+    const auto& places = GameConstants::placesNames;
+
+    Spawner().NewOrderAlert();
+    std::string name = women[static_cast<std::size_t>(replica.Range(0, static_cast<int>(women.size())))];
+    std::string place = places[static_cast<std::size_t>(replica.Range(0, static_cast<int>(places.size())))];
+    EXPECT_EQ(Node("Canvas/StartObjectiveScreen/orderPanel/orderText").GetComponent<AutoText>()->objectiveText,
+              "HI! Tony " + name + ".Is Waiting For Ordered Pizza Please Go & Deliver a Pizza to " + place +
+                  ". Be A Good Pizza Boy");
+
+    Spawner().SpawnCube();
+    name = men[static_cast<std::size_t>(replica.Range(0, static_cast<int>(men.size())))];
+    place = places[static_cast<std::size_t>(replica.Range(0, static_cast<int>(places.size())))];
+    EXPECT_EQ(ObjectiveText(), "Now Go to" + name + " Home & Deliver a Pizza to " + place + ".");
+    EXPECT_TRUE(Node("GameController").GetComponent<TimerScript>()->stop);  // no countdown in free roam
+}
+
 TEST_F(PassengerTest, OneSpawnPointTakesEveryPassengerAndTheChoiceSurvivesAReload) {
     GameConstants::currentMode = 1;
     engine.LoadScene("_GamePlay");
