@@ -10,14 +10,14 @@
 
 namespace {
 
-struct CarSpec {
+struct CarKind {
     const char* name;
     VehicleController::Tuning tuning;
     float mass;
 };
 
 // From the plain taxi to the sports cab: faster, quicker off the line, surer in the corners.
-const CarSpec kCars[] = {
+const CarKind kCars[] = {
     {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300},
     {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250},
     {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200},
@@ -35,15 +35,15 @@ const char* const kModelParts[] = {"doorClosedLeft", "doorClosedRight", "doorOpe
 
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons) {
     std::vector<SceneNode*> cars;
-    for (const CarSpec& spec : kCars) {
-        SceneNode& car = root.AddChild(spec.name);
+    for (const CarKind& kind : kCars) {
+        SceneNode& car = root.AddChild(kind.name);
         car.SetTag("Player");
         Rigidbody& body = car.AddComponent<Rigidbody>();
-        body.mass = spec.mass;
+        body.mass = kind.mass;
         Collider::AddBox(car, {2.0f, 1.5f, 4.4f});        // the car
         Collider::AddBox(car, {3.0f, 1.5f, 5.6f}, true);  // its reach, for zones and traffic
         VehicleController& controller = car.AddComponent<VehicleController>();
-        controller.tuning = spec.tuning;
+        controller.tuning = kind.tuning;
         controller.steerLeftButton = buttons.steerLeft;
         controller.steerRightButton = buttons.steerRight;
         controller.accelerateButton = buttons.accelerate;

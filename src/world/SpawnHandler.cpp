@@ -1,5 +1,7 @@
 #include "world/SpawnHandler.h"
 
+#include <span>
+
 #include "game/GameConstants.h"
 #include "game/GamePlayScript.h"
 #include "game/PrefKeys.h"
@@ -107,37 +109,35 @@ void SpawnHandler::SpawnDrivingTest(int level) {
     }
 }
 
-std::string SpawnHandler::DrawName(bool female) {
+// A customer's name from the table the template's number picks, a place, and in career the
+// countdown that the message starts, drawn in that order.
+std::pair<std::string, std::string> SpawnHandler::DrawOrder(bool female) {
     Random& random = engine().random();
-    if (female) return GameConstants::femaleNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::femaleNames.size())))];
-    return GameConstants::maleNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::maleNames.size())))];
+    std::span<const std::string> names = female ? std::span<const std::string>(GameConstants::femaleNames)
+                                                : std::span<const std::string>(GameConstants::maleNames);
+    std::string name = names[static_cast<std::size_t>(random.Range(0, static_cast<int>(names.size())))];
+    const auto& places = GameConstants::placesNames;
+    std::string place = places[static_cast<std::size_t>(random.Range(0, static_cast<int>(places.size())))];
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (game && game->currentMode == GameMode::CareerMode) {
+        game->StartTimer(static_cast<float>(random.Range(kMessageSeconds[0], kMessageSeconds[1])));
+    }
+    return {name, place};
 }
 
 void SpawnHandler::NewOrderAlert() {
-    std::string name = DrawName(C <= 2);
-    Random& random = engine().random();
-    const std::string& place =
-        GameConstants::placesNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::placesNames.size())))];
-    GamePlayScript* game = GamePlayScript::_instance;
-    if (!game) return;
-    if (game->currentMode == GameMode::CareerMode) {
-        game->StartTimer(static_cast<float>(random.Range(kMessageSeconds[0], kMessageSeconds[1])));
+    auto [name, place] = DrawOrder(C <= 2);
+    if (GamePlayScript* game = GamePlayScript::_instance) {
+        game->GiveOrderFirst(std::string("HI! ") + kGreetingName + " " + name +
+                             ".Is Waiting For Ordered Pizza Please Go & Deliver a Pizza to " + place + ". Be A Good Pizza Boy");
     }
-    game->GiveOrderFirst(std::string("HI! ") + kGreetingName + " " + name +
-                         ".Is Waiting For Ordered Pizza Please Go & Deliver a Pizza to " + place + ". Be A Good Pizza Boy");
 }
 
 void SpawnHandler::FreeModeStartScene() { NewOrderAlert(); }
 
 void SpawnHandler::SpawnCube() {
-    std::string name = DrawName(C <= 1);
-    Random& random = engine().random();
-    const std::string& place =
-        GameConstants::placesNames[static_cast<std::size_t>(random.Range(0, static_cast<int>(GameConstants::placesNames.size())))];
-    GamePlayScript* game = GamePlayScript::_instance;
-    if (!game) return;
-    if (game->currentMode == GameMode::CareerMode) {
-        game->StartTimer(static_cast<float>(random.Range(kMessageSeconds[0], kMessageSeconds[1])));
+    auto [name, place] = DrawOrder(C <= 1);
+    if (GamePlayScript* game = GamePlayScript::_instance) {
+        game->ShowObjectiveScreen("Now Go to" + name + " Home & Deliver a Pizza to " + place + ".");
     }
-    game->ShowObjectiveScreen("Now Go to" + name + " Home & Deliver a Pizza to " + place + ".");
 }

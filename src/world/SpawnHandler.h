@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/TaxiSpawner.h"
@@ -41,7 +42,7 @@ public:
 
 private:
     void PlaceTaxiAt(const SceneNode& pose);
-    std::string DrawName(bool female);
+    std::pair<std::string, std::string> DrawOrder(bool female);
 
     SceneNode* customerSpawnPoints = nullptr;
     int R = 0;
