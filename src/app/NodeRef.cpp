@@ -1,6 +1,7 @@
 #include "app/NodeRef.h"
 
 #include "platform/Engine.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ bool PathEndsWith(const SceneNode& node, const std::vector<std::string_view>& se
 }  // namespace
 
 std::vector<SceneNode*> ResolveRef(const Engine& engine, std::string_view ref) {
-    if (ref.starts_with("tag:")) return engine.FindAllWithTag(ref.substr(4));
     std::vector<SceneNode*> found;
+    if (ref.starts_with("tag:")) {
+        for (SceneNode* n : engine.FindAllWithTag(ref.substr(4))) {
+            if (n->GetComponent<Collider>()) found.push_back(n);
+        }
+        return found;
+    }
     std::vector<std::string_view> segments = Split(ref);
     engine.ForEachNode([&](SceneNode& n) {
         if (PathEndsWith(n, segments)) found.push_back(&n);
