@@ -3,7 +3,6 @@ BUILD          ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS           ?= $(shell nproc)
 MAKEFLAGS      += --no-print-directory
-DEMO_DATA      ?= $(BUILD)/demo-data
 
 .PHONY: deps build test play sanitize bench clean
 
@@ -17,11 +16,9 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The window comes with the front end; until then this plays the engine demo headless.
+# The game in a window (free roam until the menus exist). Without a display it says so.
 play: build
-	@echo "pizzacab: this build has no window yet; playing the demo script headless (tests/e2e/demo.script)"
-	@rm -rf $(DEMO_DATA)
-	$(BUILD)/pizzacab --headless --script tests/e2e/demo.script --data-dir $(DEMO_DATA)
+	$(BUILD)/pizzacab
 
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPIZZACAB_SANITIZE=ON > /dev/null

@@ -41,7 +41,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.width = std::stoi(m[1]);
             o.height = std::stoi(m[2]);
         }
-        if (o.script && !o.headless) throw CLI::ValidationError("--script", "scripts run with --headless");
         if (o.script && o.demo) throw CLI::ValidationError("--demo", "a demo plays without a script");
     } catch (const CLI::ParseError& e) {
         std::ostringstream out, err;

@@ -7,6 +7,8 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoPlayer.h"
+#include "frontend/SdlAudioOutput.h"
+#include "frontend/SdlFrontend.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
 #include "scenes/GameHooks.h"
@@ -35,10 +37,6 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return parsed.exitCode;
     }
     const LaunchOptions& launch = *parsed.options;
-    if (!launch.headless) {
-        err << "pizzacab: this build has no window yet; run it with --headless (see README.md)\n";
-        return kBadStart;
-    }
 
     EngineOptions options;
     DeclareGameSettings(options.settings);
@@ -66,13 +64,37 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     Engine engine(std::move(options));
     RegisterScenes(engine.scenes());
-    std::string start = launch.scene ? *launch.scene : engine.scenes().NameAt(0);
+
+    // The window: until the menus exist, a windowed game starts in free roam.
+    std::unique_ptr<SdlFrontend> window;
+    if (!launch.headless) {
+        std::string why;
+        window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss")}, why);
+        if (!window) {
+            err << "pizzacab: " << why << "\n";
+            return kBadStart;
+        }
+        if (auto output = SdlAudioOutput::Open(engine.log())) engine.audio().SetOutput(std::move(output));
+        if (!launch.scene) SetGameMode(1);
+    }
+    std::string start = launch.scene ? *launch.scene : window ? std::string("_GamePlay") : engine.scenes().NameAt(0);
     if (!engine.LoadScene(start)) {
         err << "pizzacab: there is no scene named '" << start << "'\n";
         return kBadStart;
     }
 
-    auto frame = [&engine, step = launch.dt] { engine.Frame(step); };
+    bool closed = false;
+    auto frame = [&engine, &window, &closed, step = launch.dt] {
+        if (window && !window->PumpEvents(engine)) {
+            closed = true;
+            engine.application().Quit();
+        }
+        engine.Frame(step);
+        if (window) {
+            window->Draw(engine);
+            window->Present();
+        }
+    };
     if (launch.demo) {
         DemoPlayer demo(engine, out);
         demo.Begin(launch.demoMode);
@@ -91,9 +113,30 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         hooks.setMode = SetGameMode;
         hooks.teleport = TeleportPlayer;
         hooks.autopilot = [&engine](bool on) { SetAutopilot(engine, on); };
+        if (window) {
+            hooks.screenshot = [&engine, &window](const std::string& file) {
+                window->Draw(engine);
+                return window->Screenshot(file);
+            };
+        }
         ScriptPlayer player(engine, frame, launch.dt, std::move(hooks), out, err);
         return player.Run(*script);
     }
-    while (!engine.application().hasQuit()) frame();
+    if (!window) {
+        while (!engine.application().hasQuit()) frame();
+        return 0;
+    }
+    // A windowed game follows the clock, a step of at most 0.1 s.
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.application().hasQuit()) {
+        auto now = std::chrono::steady_clock::now();
+        double step = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (!window->PumpEvents(engine)) break;
+        engine.Frame(step);
+        window->Draw(engine);
+        window->Present();
+    }
+    engine.prefs().Flush();
     return 0;
 }

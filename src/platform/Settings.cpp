@@ -17,6 +17,7 @@ const char* TypeName(const Settings::Value& v) {
 Settings Settings::WithPlatformDefaults() {
     Settings s;
     s.Declare("applicationId", std::string("com.pizzacab.taxi"), "the application identifier (package name)");
+    s.Declare("pauseOnFocusLoss", true, "losing the window's focus during play presses the pause button");
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/CityBuilder.h"
 
 #include "platform/MapMarker.h"
+#include "platform/Shape.h"
 #include "platform/SceneNode.h"
 #include "platform/WaypointMover.h"
 #include "platform/physics/Collider.h"
@@ -14,6 +15,14 @@ constexpr float kSidewalk = 4;     // metres between kerb and buildings
 constexpr float kCorner = 6;       // metres cut off each corner of a route, so cars turn round it
 constexpr Vec3 kTrafficCar{2.0f, 1.5f, 4.4f};
 
+constexpr Color kAsphalt{0.23f, 0.24f, 0.27f, 1}, kLine{0.92f, 0.82f, 0.35f, 1}, kPavement{0.63f, 0.63f, 0.6f, 1},
+    kLawn{0.36f, 0.6f, 0.33f, 1}, kLeaves{0.17f, 0.42f, 0.2f, 1}, kLot{0.42f, 0.42f, 0.44f, 1}, kLandmark{0.56f, 0.42f, 0.66f, 1};
+// Roofs: warm brick, sand, slate, terracotta, cream.
+constexpr Color kRoofs[] = {{0.72f, 0.38f, 0.3f, 1}, {0.82f, 0.7f, 0.5f, 1}, {0.45f, 0.5f, 0.58f, 1}, {0.78f, 0.5f, 0.32f, 1},
+                            {0.88f, 0.84f, 0.72f, 1}};
+constexpr Color kCarPaints[] = {{0.8f, 0.15f, 0.15f, 1}, {0.2f, 0.35f, 0.75f, 1}, {0.92f, 0.92f, 0.94f, 1},
+                                {0.2f, 0.55f, 0.35f, 1}, {0.35f, 0.36f, 0.4f, 1}, {0.1f, 0.1f, 0.12f, 1}};
+
 SceneNode& At(SceneNode& parent, const std::string& name, const CityPlan::Pose& pose) {
     SceneNode& node = parent.AddChild(name);
     node.SetPositionAndRotation(pose.position, pose.rotation);
@@ -25,6 +34,8 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
     float inner = plan.block - plan.road - 2 * kSidewalk;  // the ground inside the sidewalks
     SceneNode& block = blocks.AddChild("block." + std::to_string(c) + "." + std::to_string(r));
     block.SetPosition(centre);
+    float kerbToKerb = plan.block - plan.road;
+    block.AddComponent<Shape>(Shape::Kind::Box, Vec3{kerbToKerb, 0, kerbToKerb}, kPavement, Shape::kGround);
     char kind = plan.BlockAt(c, r);
     switch (kind) {
         case 'B': {
@@ -37,18 +48,21 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
                     // Heights vary from block to block, for the look of the skyline.
                     float height = 12 + static_cast<float>((c * 7 + r * 13 + buildings * 5) % 5) * 6;
                     Collider::AddBox(b, {size, height, size});
+                    b.AddComponent<Shape>(Shape::Kind::Box, Vec3{size, 0, size}, kRoofs[buildings % 5], Shape::kBuilding, height);
                 }
             }
             break;
         }
         case 'P': {
             block.AddComponent<MapMarker>(MapMarker::Kind::Park, Vec3{inner, 0, inner});
+            block.AddChild("lawn").AddComponent<Shape>(Shape::Kind::Box, Vec3{inner, 0, inner}, kLawn, Shape::kGround);
             const Vec3 trees[] = {{-20, 0, -18}, {-6, 0, 20}, {15, 0, -10}, {22, 0, 18}, {-22, 0, 8}, {4, 0, -2}};
             int n = 0;
             for (Vec3 t : trees) {
                 SceneNode& tree = block.AddChild("tree." + std::to_string(n++));
                 tree.SetLocalPosition(t);
                 Collider::AddCircle(tree, 1.2f);
+                tree.AddComponent<Shape>(Shape::Kind::Circle, Vec3{4, 0, 4}, kLeaves, Shape::kTree, 6);
             }
             break;
         }
@@ -60,10 +74,12 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
             block.AddComponent<MapMarker>(MapMarker::Kind::Landmark, Vec3{inner, 0, inner}, name);
             SceneNode& b = block.AddChild("landmark");
             Collider::AddBox(b, {inner - 12, 40, inner - 12});
+            b.AddComponent<Shape>(Shape::Kind::Box, Vec3{inner - 12, 0, inner - 12}, kLandmark, Shape::kBuilding, 40);
             break;
         }
         default:
             block.AddComponent<MapMarker>(MapMarker::Kind::Lot, Vec3{inner, 0, inner});
+            block.AddChild("tarmac").AddComponent<Shape>(Shape::Kind::Box, Vec3{inner, 0, inner}, kLot, Shape::kRoad);
             break;
     }
 }
@@ -75,11 +91,15 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
         SceneNode& s = streets.AddChild("street.ns." + std::to_string(i));
         s.SetPosition({plan.StreetX(i), 0, 0});
         s.AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{plan.road, 0, height});
+        s.AddComponent<Shape>(Shape::Kind::Box, Vec3{plan.road, 0, height}, kAsphalt, Shape::kRoad);
+        s.AddChild("centreLine").AddComponent<Shape>(Shape::Kind::Box, Vec3{0.3f, 0, height}, kLine, Shape::kMarking);
     }
     for (int j = 0; j <= plan.rows; ++j) {
         SceneNode& s = streets.AddChild("street.ew." + std::to_string(j));
         s.SetPosition({0, 0, plan.StreetZ(j)});
         s.AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{width, 0, plan.road});
+        s.AddComponent<Shape>(Shape::Kind::Box, Vec3{width, 0, plan.road}, kAsphalt, Shape::kRoad);
+        s.AddChild("centreLine").AddComponent<Shape>(Shape::Kind::Box, Vec3{width, 0, 0.3f}, kLine, Shape::kMarking);
     }
     // The town's edge: drivers stay inside it.
     const float wall = 2;
@@ -91,6 +111,7 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
         SceneNode& edge = streets.AddChild("edge");
         edge.SetPosition(e.at);
         Collider::AddBox(edge, e.size);
+        edge.AddComponent<Shape>(Shape::Kind::Box, e.size, Color{0.3f, 0.28f, 0.26f, 1}, Shape::kBuilding, 3);
     }
 }
 
@@ -127,6 +148,9 @@ void BuildTraffic(SceneNode& traffic, WaypointSystem& system, const CityPlan& pl
             Rigidbody& body = node.AddComponent<Rigidbody>();
             body.SetKinematic(true);
             Collider::AddBox(node, kTrafficCar);
+            node.AddComponent<Shape>(Shape::Kind::Box, kTrafficCar, kCarPaints[car % 6], Shape::kCar);
+            SceneNode& glass = node.AddChild("windows");
+            glass.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.0f}, Color{0.15f, 0.2f, 0.28f, 1}, Shape::kCar).offset = {0, 0, 0.3f};
             WaypointMover& mover = node.AddComponent<WaypointMover>();
             mover.system = &system;
             mover.route = index;

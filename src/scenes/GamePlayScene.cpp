@@ -100,7 +100,7 @@ void BuildGamePlayScene(Scene& scene) {
 
     SceneNode& bikeCamera = root.AddChild("BikeCamera");
     bikeCamera.SetTag(Camera::kMainCameraTag);
-    bikeCamera.AddComponent<Camera>();
+    bikeCamera.AddComponent<Camera>().height = 42;  // a block ahead in view at speed
     bikeCamera.AddComponent<AudioListener>();
     int car = engine.prefs().GetInt(PrefKeys::SelectedCar, 1);
     SceneNode* driven = car >= 1 && static_cast<std::size_t>(car) <= taxis.size() ? taxis[static_cast<std::size_t>(car - 1)] : taxis[0];

@@ -4,6 +4,7 @@
 
 #include "platform/Animator.h"
 #include "platform/MapMarker.h"
+#include "platform/Shape.h"
 #include "platform/physics/Collider.h"
 #include "scenes/CityPlan.h"
 #include "world/Autopilot.h"
@@ -26,11 +27,18 @@ void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker
     }
     figure.child(2).SetActive(false);
     figure.child(4).SetActive(false);
+    bool woman = look == "woman" || look == "girl";
+    figure.child(0).AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f},
+                                        woman ? Color{0.85f, 0.3f, 0.55f, 1} : Color{0.25f, 0.45f, 0.8f, 1}, Shape::kFigure);
+    figure.child(1).AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.45f, 0, 0.45f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+    figure.child(2).AddComponent<Shape>(Shape::Kind::Box, Vec3{0.6f, 0, 0.6f}, Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure).offset = {0, 0, 0.5f};
 
     SceneNode& zone = figure.AddChild(std::string(zoneTag) == "Customer" ? "pickupZone" : "dropoffZone");
     zone.SetTag(zoneTag);
     zone.SetLocalPosition({0, 0, toLane});
     Collider::AddBox(zone, kZoneSize, true);
+    Color glow = std::string(zoneTag) == "Customer" ? Color{0.3f, 0.95f, 0.4f, 0.35f} : Color{0.3f, 0.6f, 1, 0.35f};
+    zone.AddComponent<Shape>(Shape::Kind::Box, kZoneSize, glow, Shape::kZone);
     SceneNode& pose = zone.AddChild("parkingPose");
     pose.SetLocalEulerAngles({0, 90, 0});  // heading with the traffic, the kerb on the right
 }
@@ -133,6 +141,7 @@ void BuildCourse(SceneNode& test, const Course& course) {
                 cone.SetTag("Hurdles");
                 cone.SetLocalPosition(p);
                 Collider::AddCircle(cone, 0.35f);
+                cone.AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.7f, 0, 0.7f}, Color{1, 0.5f, 0.1f, 1}, Shape::kFigure, 0.8f);
             }
         }
     }
@@ -142,6 +151,7 @@ void BuildCourse(SceneNode& test, const Course& course) {
     goal.SetLocalPosition(end);
     goal.SetLocalEulerAngles({0, std::atan2(last.x, last.z) * 57.2957795f, 0});
     Collider::AddBox(goal, {course.halfWidth * 2 - 1, 2, 5}, true);
+    goal.AddComponent<Shape>(Shape::Kind::Box, Vec3{course.halfWidth * 2 - 1, 0, 5}, Color{1, 0.85f, 0.2f, 0.4f}, Shape::kZone);
     goal.AddComponent<MapMarker>(MapMarker::Kind::Goal, Vec3{});
     goal.AddChild("parkingPose");
     // The line the autopilot drives through the cones.

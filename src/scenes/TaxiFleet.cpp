@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/MapMarker.h"
+#include "platform/Shape.h"
 #include "platform/SceneNode.h"
 #include "platform/VehicleController.h"
 #include "platform/physics/Collider.h"
@@ -49,9 +50,16 @@ std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& button
         controller.accelerateButton = buttons.accelerate;
         controller.brakeButton = buttons.brake;
         car.AddComponent<MapMarker>(MapMarker::Kind::Player, Vec3{2.0f, 0, 4.4f});
+        car.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, Color{1, 0.8f, 0.08f, 1}, Shape::kCar);
 
         SceneNode& model = car.AddChild("model");
         for (const char* part : kModelParts) model.AddChild(part);
+        model.child(6).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.1f}, Color{0.14f, 0.18f, 0.24f, 1}, Shape::kCar);
+        model.child(7).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
+        model.child(8).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
+        model.child(8).SetLocalPosition({0, 0, 2.15f});
+        model.child(9).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
+        model.child(9).SetLocalPosition({0, 0, -2.15f});
         for (int shown : {2, 3, 12}) model.child(static_cast<std::size_t>(shown)).SetActive(false);
         car.SetActive(false);
         cars.push_back(&car);

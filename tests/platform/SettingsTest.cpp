@@ -15,7 +15,6 @@ protected:
     SettingsTest() {
         settings.Declare("storeUrl", std::string("market://details?id="), "store");
         settings.Declare("fill", 0.8, "ad fill");
-        settings.Declare("pauseOnFocusLoss", true, "pause");
     }
 
     std::string LoadError(const std::string& text) {

@@ -1,0 +1,414 @@
+#include "frontend/SdlFrontend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/MapMarker.h"
+#include "platform/Shape.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+namespace {
+
+constexpr float kReferenceW = 1280, kReferenceH = 720;
+constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre of camera height
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kDegToRad = 0.0174532925f;
+
+SDL_Color ToSdl(Color c, float opacity = 1) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * opacity)};
+}
+
+void FillPolygon(SDL_Renderer* r, const std::vector<SDL_FPoint>& points, SDL_Color color) {
+    if (points.size() < 3) return;
+    std::vector<SDL_Vertex> vertices;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        for (const SDL_FPoint& p : {points[0], points[i], points[i + 1]}) vertices.push_back({p, color, {0, 0}});
+    }
+    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void FillRect(SDL_Renderer* r, float x, float y, float w, float h, SDL_Color c) {
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_FRect rect{x, y, w, h};
+    SDL_RenderFillRectF(r, &rect);
+}
+
+// The world seen from a camera: metres on the ground to pixels in a viewport, heading up.
+struct View {
+    float cx, cy, ppm, sinY, cosY;
+    Vec3 centre;
+    SDL_FPoint ToScreen(Vec3 p) const {
+        float dx = p.x - centre.x, dz = p.z - centre.z;
+        float up = dx * sinY + dz * cosY, right = dx * cosY - dz * sinY;
+        return {cx + right * ppm, cy - up * ppm};
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::string& why) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool offscreenAsked = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (!offscreenAsked && (!display || !*display) && (!wayland || !*wayland)) {
+        why = "there is no display to open a window on (run it headless: build/pizzacab --headless --demo)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        why = std::string("cannot start SDL's video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlFrontend> f(new SdlFrontend());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    f->window_ = SDL_CreateWindow("pizzacab", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!f->window_) {
+        why = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!f->renderer_) f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!f->renderer_) {
+        why = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(f->renderer_, SDL_BLENDMODE_BLEND);
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        why = std::string("cannot start the fonts: ") + TTF_GetError();
+        return nullptr;
+    }
+    f->pauseOnFocusLoss_ = options.pauseOnFocusLoss;
+    return f;
+}
+
+SdlFrontend::~SdlFrontend() {
+    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+// Where the 1280 x 720 canvas sits in the window: scaled to fit, letterboxed.
+void SdlFrontend::Layout(int& x, int& y, float& scale) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    scale = std::min(w / kReferenceW, h / kReferenceH);
+    x = static_cast<int>((w - kReferenceW * scale) / 2);
+    y = static_cast<int>((h - kReferenceH * scale) / 2);
+}
+
+bool SdlFrontend::PumpEvents(Engine& engine) {
+    Input& input = engine.input();
+    int ox, oy;
+    float scale;
+    Layout(ox, oy, scale);
+    auto canvas = [&](int x, int y) { return Vec2{(x - ox) / scale, (y - oy) / scale}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                input.PointerDown(canvas(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                input.PointerUp(canvas(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                input.PointerMove(canvas(e.motion.x, e.motion.y));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                float v = e.caxis.value / 32767.0f;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.SetAxis("LeftX", std::abs(v) < 0.15f ? 0 : v);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input.SetAxis("TriggerRight", std::max(0.0f, v));
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input.SetAxis("TriggerLeft", std::max(0.0f, v));
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const char* names[] = {"", "", "", "", "", "", "", "", "", "", "", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+                if (e.cbutton.button < std::size(names) && *names[e.cbutton.button]) {
+                    input.SetKey(names[e.cbutton.button], e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                    minimised_ = true;
+                    engine.SetApplicationPaused(true);
+                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && minimised_) {
+                    minimised_ = false;
+                    engine.SetApplicationPaused(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_) {
+                    engine.ForEachNode([](SceneNode& n) {
+                        Button* b = n.GetComponent<Button>();
+                        if (b && n.name() == "btn.Pause" && n.activeInHierarchy() && b->interactable) b->Click();
+                    });
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    engine.display().SetSize(w, h);
+    if (engine.display().sleepTimeout() == Display::kNeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    return true;
+}
+
+void SdlFrontend::Draw(Engine& engine) {
+    ++frame_;
+    SDL_SetRenderDrawColor(renderer_, 46, 52, 58, 255);
+    SDL_RenderClear(renderer_);
+    DrawWorld(engine);
+    DrawCanvas(engine);
+    // Text textures unused for a while go, so a changing label does not pile them up.
+    std::erase_if(texts_, [this](auto& entry) {
+        if (frame_ - entry.second.lastUsed < 120) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+void SdlFrontend::Present() { SDL_RenderPresent(renderer_); }
+
+std::vector<unsigned char> SdlFrontend::Capture(int& w, int& h) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) != 0) pixels.clear();
+    return pixels;
+}
+
+std::string SdlFrontend::Screenshot(const std::string& file) {
+    int w, h;
+    std::vector<unsigned char> pixels = Capture(w, h);
+    if (pixels.empty()) return std::string("cannot read the frame: ") + SDL_GetError();
+    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) return "cannot write " + file;
+    return {};
+}
+
+void SdlFrontend::DrawWorld(Engine& engine) {
+    Camera* camera = Camera::main(engine);
+    if (!camera) return;
+    int w, h;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    float yaw = camera->node().eulerAngles().y * kDegToRad;
+    View view{w / 2.0f, h / 2.0f, h / (camera->height * kViewPerHeight), std::sin(yaw), std::cos(yaw), camera->node().position()};
+    int quality = engine.quality().level();
+    int segments = quality >= 5 ? 24 : 12;
+    float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, static_cast<float>(w) / h));
+
+    std::vector<const Shape*> shapes;
+    engine.ForEachNode([&](SceneNode& n) {
+        if (!n.activeInHierarchy()) return;
+        if (const Shape* s = n.GetComponent<Shape>()) {
+            Vec3 p = n.position();
+            float size = std::max(s->size.x, s->size.z);
+            if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) < reach + size) shapes.push_back(s);
+        }
+    });
+    std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
+
+    auto outline = [&](const Shape& s, Vec3 shift) {
+        SceneNode& n = s.node();
+        Quat rot = n.rotation();
+        Vec3 centre = n.position() + rot * s.offset + shift;
+        std::vector<SDL_FPoint> points;
+        if (s.kind == Shape::Kind::Box) {
+            float hx = s.size.x / 2, hz = s.size.z / 2;
+            for (Vec3 corner : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
+                points.push_back(view.ToScreen(centre + rot * corner));
+            }
+        } else {
+            for (int i = 0; i < segments; ++i) {
+                float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+                points.push_back(view.ToScreen(centre + Vec3{std::cos(a) * s.size.x / 2, 0, std::sin(a) * s.size.x / 2}));
+            }
+        }
+        return points;
+    };
+    // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
+    // and under the buildings; at 5 the zones glow and circles are smoother.
+    float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame_ * 0.12f) : 1.0f;
+    bool shadowsDrawn = quality < 4;
+    for (const Shape* s : shapes) {
+        if (!shadowsDrawn && s->layer >= Shape::kBuilding) {
+            shadowsDrawn = true;
+            for (const Shape* tall : shapes) {
+                if (tall->height <= 0) continue;
+                Vec3 lean{tall->height * 0.25f, 0, -tall->height * 0.25f};
+                FillPolygon(renderer_, outline(*tall, lean), SDL_Color{0, 0, 0, 70});
+            }
+        }
+        float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
+        FillPolygon(renderer_, outline(*s, {}), ToSdl(s->color, opacity));
+    }
+
+    // An arrow at the edge of the view toward the nearest target off screen.
+    SceneNode* nearest = nullptr;
+    float best = 1e9f;
+    engine.ForEachNode([&](SceneNode& n) {
+        const MapMarker* m = n.GetComponent<MapMarker>();
+        if (!m || !m->isTarget() || !n.activeInHierarchy()) return;
+        float d = Vec3::Distance(n.position(), view.centre);
+        if (d < best) best = d, nearest = &n;
+    });
+    if (nearest) {
+        SDL_FPoint p = view.ToScreen(nearest->position());
+        if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) {
+            float dx = p.x - view.cx, dy = p.y - view.cy, len = std::sqrt(dx * dx + dy * dy);
+            dx /= len;
+            dy /= len;
+            float t = std::min((w / 2.0f - 40) / std::max(std::abs(dx), 1e-3f), (h / 2.0f - 40) / std::max(std::abs(dy), 1e-3f));
+            SDL_FPoint tip{view.cx + dx * t, view.cy + dy * t};
+            SDL_FPoint left{tip.x - dx * 30 - dy * 15, tip.y - dy * 30 + dx * 15};
+            SDL_FPoint right{tip.x - dx * 30 + dy * 15, tip.y - dy * 30 - dx * 15};
+            FillPolygon(renderer_, {tip, left, right}, SDL_Color{255, 210, 40, 230});
+        }
+    }
+}
+
+SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int& w, int& h) {
+    auto key = std::make_pair(text, size);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.texture;
+    }
+    _TTF_Font*& font = fonts_[size];
+    if (!font) {
+        const char* path = std::getenv("PIZZACAB_FONT");
+        font = TTF_OpenFont(path && *path ? path : kDefaultFont, size);
+        if (!font) return nullptr;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    texts_[key] = {texture, w, h, frame_};
+    return texture;
+}
+
+void SdlFrontend::DrawCanvas(Engine& engine) {
+    int ox, oy;
+    float scale;
+    Layout(ox, oy, scale);
+    Button* hovered = engine.ui().ButtonAt(engine.input().pointerPosition());
+    for (SceneNode* node : engine.ui().DrawOrder()) {
+        CanvasRect r = UiRect::RectOf(*node);
+        float x = ox + r.min.x * scale, y = oy + r.min.y * scale, w = r.size.x * scale, h = r.size.y * scale;
+        if (const Image* image = node->GetComponent<Image>(); image && image->enabled && !node->GetComponent<Canvas>()) {
+            Color c = image->color;
+            if (const Button* b = node->GetComponent<Button>()) {
+                float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
+                c = {c.r * k, c.g * k, c.b * k, c.a * (b->interactable ? 1.0f : 0.6f)};
+            }
+            FillRect(renderer_, x, y, w * std::clamp(image->fillAmount, 0.0f, 1.0f), h, ToSdl(c, image->opacity()));
+            if (node->name() == "citymap") DrawMap(engine, x, y, w, h);
+        }
+        if (const Text* text = node->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
+            int tw = 0, th = 0;
+            int px = std::max(6, static_cast<int>(text->fontSize * scale));
+            if (SDL_Texture* t = TextTexture(text->text, px, tw, th)) {
+                SDL_Color c = ToSdl(text->color);
+                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(t, c.a);
+                float tx = text->alignment == Text::Align::Left ? x : text->alignment == Text::Align::Right ? x + w - tw : x + (w - tw) / 2;
+                SDL_FRect dst{tx, y + (h - th) / 2, static_cast<float>(tw), static_cast<float>(th)};
+                SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            }
+        }
+    }
+}
+
+// The city map: streets and blocks from their markers, the places, the player and the targets.
+void SdlFrontend::DrawMap(Engine& engine, float x, float y, float w, float h) {
+    struct Mark {
+        const MapMarker* marker;
+        Vec3 position;
+        float yaw;
+    };
+    std::vector<Mark> marks;
+    float extent = 1;
+    engine.ForEachNode([&](SceneNode& n) {
+        const MapMarker* m = n.GetComponent<MapMarker>();
+        if (!m || !n.activeInHierarchy()) return;
+        Vec3 p = n.position();
+        marks.push_back({m, p, n.eulerAngles().y * kDegToRad});
+        if (m->kind == MapMarker::Kind::Street) extent = std::max({extent, std::abs(p.x) + m->size.x / 2, std::abs(p.z) + m->size.z / 2});
+    });
+    float s = std::min(w, h) / (2 * extent);
+    auto at = [&](Vec3 p) { return SDL_FPoint{x + w / 2 + p.x * s, y + h / 2 - p.z * s}; };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Mark& m : marks) {
+            SDL_FPoint c = at(m.position);
+            switch (m.marker->kind) {
+                case MapMarker::Kind::Street:
+                    if (pass == 0) FillRect(renderer_, c.x - m.marker->size.x * s / 2, c.y - m.marker->size.z * s / 2, m.marker->size.x * s, m.marker->size.z * s, {120, 125, 135, 255});
+                    break;
+                case MapMarker::Kind::Park:
+                    if (pass == 0) FillRect(renderer_, c.x - m.marker->size.x * s / 2, c.y - m.marker->size.z * s / 2, m.marker->size.x * s, m.marker->size.z * s, {70, 140, 70, 255});
+                    break;
+                case MapMarker::Kind::Landmark:
+                    if (pass == 0) FillRect(renderer_, c.x - m.marker->size.x * s / 2, c.y - m.marker->size.z * s / 2, m.marker->size.x * s, m.marker->size.z * s, {150, 110, 170, 255});
+                    break;
+                case MapMarker::Kind::PickUp:
+                case MapMarker::Kind::DropOff:
+                case MapMarker::Kind::Goal: {
+                    SDL_Color col = m.marker->kind == MapMarker::Kind::PickUp ? SDL_Color{80, 230, 90, 255}
+                                    : m.marker->kind == MapMarker::Kind::DropOff ? SDL_Color{80, 160, 255, 255}
+                                                                                   : SDL_Color{255, 220, 60, 255};
+                    if (pass == 1) FillRect(renderer_, c.x - 4, c.y - 4, 8, 8, col);
+                    break;
+                }
+                case MapMarker::Kind::Player: {
+                    if (pass != 1) break;
+                    float fx = std::sin(m.yaw), fz = std::cos(m.yaw);
+                    SDL_FPoint tip{c.x + fx * 8, c.y - fz * 8}, l{c.x - fx * 5 - fz * 5, c.y + fz * 5 - fx * 5},
+                        r{c.x - fx * 5 + fz * 5, c.y + fz * 5 + fx * 5};
+                    FillPolygon(renderer_, {tip, l, r}, SDL_Color{255, 205, 30, 255});
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+}

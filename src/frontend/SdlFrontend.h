@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Engine;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+struct _SDL_GameController;
+
+// The game in a window: SDL2 video, input and (through SdlAudioOutput) sound. Each frame the run
+// loop pumps the window's events into the engine's Input, runs the frame, then draws the world
+// through the main camera and the UI canvas over it, scaled to the window with its aspect kept.
+class SdlFrontend {
+public:
+    struct Options {
+        int width = 1280, height = 720;
+        bool fullscreen = false;
+        bool pauseOnFocusLoss = true;
+    };
+
+    // Opens the window; null with `why` filled when there is no display to open it on.
+    static std::unique_ptr<SdlFrontend> Open(const Options& options, std::string& why);
+    ~SdlFrontend();
+
+    // Feeds the window's events to the engine; false once the player closed the window.
+    bool PumpEvents(Engine& engine);
+    void Draw(Engine& engine);
+    void Present();
+    // Saves the last drawn frame as a PNG; empty on success, else why not.
+    std::string Screenshot(const std::string& file);
+    // The last drawn frame, RGBA, row by row; empty when it cannot be read.
+    std::vector<unsigned char> Capture(int& width, int& height);
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    SdlFrontend() = default;
+    void DrawWorld(Engine& engine);
+    void DrawCanvas(Engine& engine);
+    void DrawMap(Engine& engine, float x, float y, float w, float h);
+    SDL_Texture* TextTexture(const std::string& text, int size, int& w, int& h);
+    void Layout(int& x, int& y, float& scale) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    _SDL_GameController* pad_ = nullptr;
+    std::map<int, _TTF_Font*> fonts_;
+    struct CachedText {
+        SDL_Texture* texture;
+        int w, h;
+        int lastUsed;
+    };
+    std::map<std::pair<std::string, int>, CachedText> texts_;
+    int frame_ = 0;
+    bool pauseOnFocusLoss_ = true;
+    bool minimised_ = false;
+};

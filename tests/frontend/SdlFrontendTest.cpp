@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "frontend/SdlFrontend.h"
+#include "game/GameConstants.h"
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+// The game drawn in a window of SDL's offscreen video driver: pictures that a broken renderer
+// would not give.
+class SdlFrontendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SdlFrontendTest() : engine([] {
+        EngineOptions o;
+        o.echoLog = false;
+        o.assetsDirectory = PIZZACAB_ASSETS_DIR;
+        DeclareGameSettings(o.settings);
+        return o;
+    }()) {
+        RegisterScenes(engine.scenes());
+    }
+
+    void Open(int w, int h) {
+        std::string why;
+        window = SdlFrontend::Open({w, h, false, true}, why);
+        ASSERT_NE(window, nullptr) << why;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PumpEvents(engine);
+            engine.Frame(1.0 / 60);
+            window->Draw(engine);
+        }
+    }
+    struct Picture {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        const unsigned char* At(int x, int y) const { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
+        // How many pixels of a region are close to a colour.
+        int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 40) const {
+            int n = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned char* p = At(x, y);
+                    n += std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance && std::abs(p[2] - b) < tolerance;
+                }
+            }
+            return n;
+        }
+        double Brightness(int x0, int y0, int x1, int y1) const {
+            double sum = 0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) sum += At(x, y)[0] + At(x, y)[1] + At(x, y)[2];
+            }
+            return sum / ((x1 - x0) * (y1 - y0) * 3.0);
+        }
+    };
+    Picture Snap() {
+        Picture p;
+        p.rgba = window->Capture(p.w, p.h);
+        return p;
+    }
+
+    Engine engine;
+    std::unique_ptr<SdlFrontend> window;
+};
+
+TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(60);  // the follow camera closes in on the taxi
+    Picture shot = Snap();
+    ASSERT_EQ(shot.w, 1280);
+    // Not blank: the city covers the clear colour, and streets and pavements both show.
+    EXPECT_LT(shot.Count(0, 0, 1280, 720, 46, 52, 58, 6), 1280 * 720 / 10);
+    EXPECT_GT(shot.Count(0, 0, 1280, 720, 59, 61, 69, 8), 20000);    // asphalt
+    EXPECT_GT(shot.Count(0, 0, 1280, 720, 161, 161, 153, 8), 20000); // pavement
+    // The yellow taxi sits at the middle of the view (the camera follows it).
+    EXPECT_GT(shot.Count(600, 320, 680, 400, 255, 204, 20), 50);
+    // The coin panel's "$" and its count-up text are drawn in yellow at the top left.
+    EXPECT_GT(shot.Count(20, 15, 250, 75, 255, 204, 25, 50), 30);
+    // The map in its corner differs from the city under it: its dark panel fills most of it.
+    EXPECT_GT(shot.Count(990, 105, 1240, 355, 13, 18, 26, 25), 5000);
+
+    // The pause screen dims the view.
+    double before = shot.Brightness(300, 560, 900, 700);
+    engine.ForEachNode([](SceneNode& n) {
+        if (n.name() == "btn.Pause" && n.activeInHierarchy()) n.GetComponent<Button>()->Click();
+    });
+    Frames(1);
+    EXPECT_LT(Snap().Brightness(300, 560, 900, 700), before * 0.8);
+}
+
+TEST_F(SdlFrontendTest, ATapAtAButtonsPlaceOnTheWindowPressesItAtAnySize) {
+    Open(1000, 800);  // letterboxed: the canvas is 1000 x 562.5, 118.75 px from the top
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    // btn.Pause stands at canvas (1225, 55): in this window (1225 * 0.78125, 118.75 + 55 * 0.78125).
+    int x = static_cast<int>(1225 * 0.78125f), y = static_cast<int>(118.75f + 55 * 0.78125f);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    Frames(1);
+    EXPECT_EQ(engine.time().timeScale(), 0.00001);
+    EXPECT_TRUE(engine.Find("Canvas/pauseScreen")->activeInHierarchy());
+}
+
+}  // namespace
