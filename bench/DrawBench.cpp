@@ -20,7 +20,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
     Engine engine(std::move(o));
     RegisterScenes(engine.scenes());
     std::string why;
-    auto window = SdlFrontend::Open({1280, 720, false, true}, why);
+    auto window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
     if (!window) {
         state.SkipWithError(why.c_str());
         return;

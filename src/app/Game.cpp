@@ -69,7 +69,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     std::unique_ptr<SdlFrontend> window;
     if (!launch.headless) {
         std::string why;
-        window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss")}, why);
+        std::string shots = DataDirectory(launch) + "/screenshots";
+        std::filesystem::create_directories(shots);
+        window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"), shots}, why);
         if (!window) {
             err << "pizzacab: " << why << "\n";
             return kBadStart;

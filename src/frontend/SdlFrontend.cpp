@@ -17,6 +17,7 @@
 #include "platform/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
@@ -58,6 +59,22 @@ struct View {
     }
 };
 
+// Presses the first active, interactable button with one of these names; false when none.
+bool PressFirst(Engine& engine, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        Button* pressed = nullptr;
+        engine.ForEachNode([&](SceneNode& n) {
+            Button* b = n.GetComponent<Button>();
+            if (!pressed && b && n.name() == name && n.activeInHierarchy() && b->interactable) pressed = b;
+        });
+        if (pressed) {
+            pressed->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::string& why) {
@@ -92,6 +109,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         return nullptr;
     }
     f->pauseOnFocusLoss_ = options.pauseOnFocusLoss;
+    f->screenshots_ = options.screenshotDirectory;
     return f;
 }
 
@@ -128,9 +146,28 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                if (e.type == SDL_KEYDOWN) {
+                    switch (e.key.keysym.sym) {
+                        case SDLK_F11: {
+                            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                            break;
+                        }
+                        case SDLK_F12:
+                            if (!screenshots_.empty()) {
+                                SDL_Log("%s", Screenshot(screenshots_ + "/pizzacab-" + std::to_string(++shotsTaken_) + ".png").c_str());
+                            }
+                            break;
+                        case SDLK_ESCAPE:  // pause and resume in play, back elsewhere
+                            PressFirst(engine, {"btn.Resume", "btn.Pause", "btn.BacktoMM"});
+                            break;
+                        case SDLK_RETURN:
+                        case SDLK_KP_ENTER:
+                            PressFirst(engine, {"btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
+                            break;
+                        default:
+                            break;
+                    }
                 }
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
@@ -143,6 +180,18 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             case SDL_MOUSEMOTION:
                 input.PointerMove(canvas(e.motion.x, e.motion.y));
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                int w, h;
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                Vec2 at = canvas(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h));
+                if (e.type == SDL_FINGERDOWN) {
+                    input.PointerDown(at);
+                } else {
+                    input.PointerUp(at);
+                }
+                break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
                 break;
@@ -194,7 +243,22 @@ void SdlFrontend::Draw(Engine& engine) {
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 46, 52, 58, 255);
     SDL_RenderClear(renderer_);
-    DrawWorld(engine);
+    int w, h;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Camera* main = Camera::main(engine);
+    if (main) DrawWorld(engine, *main, 0, 0, static_cast<float>(w), static_cast<float>(h), true);
+    // Other cameras that the scene switches on (a mission's call camera) show in an inset.
+    engine.ForEachNode([&](SceneNode& n) {
+        Camera* c = n.GetComponent<Camera>();
+        if (!c || c == main || !n.activeInHierarchy()) return;
+        float iw = w * 0.3f, ih = h * 0.3f, ix = w * 0.35f, iy = h * 0.08f;
+        FillRect(renderer_, ix - 4, iy - 4, iw + 8, ih + 8, SDL_Color{255, 205, 30, 255});
+        SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        FillRect(renderer_, ix, iy, iw, ih, SDL_Color{60, 50, 45, 255});
+        DrawWorld(engine, *c, ix, iy, iw, ih, false);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    });
     DrawCanvas(engine);
     // Text textures unused for a while go, so a changing label does not pile them up.
     std::erase_if(texts_, [this](auto& entry) {
@@ -221,16 +285,13 @@ std::string SdlFrontend::Screenshot(const std::string& file) {
     return {};
 }
 
-void SdlFrontend::DrawWorld(Engine& engine) {
-    Camera* camera = Camera::main(engine);
-    if (!camera) return;
-    int w, h;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float vy, float w, float h, bool arrow) {
+    const Camera* camera = &cam;
     float yaw = camera->node().eulerAngles().y * kDegToRad;
-    View view{w / 2.0f, h / 2.0f, h / (camera->height * kViewPerHeight), std::sin(yaw), std::cos(yaw), camera->node().position()};
+    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), std::sin(yaw), std::cos(yaw), camera->node().position()};
     int quality = engine.quality().level();
     int segments = quality >= 5 ? 24 : 12;
-    float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, static_cast<float>(w) / h));
+    float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));
 
     std::vector<const Shape*> shapes;
     engine.ForEachNode([&](SceneNode& n) {
@@ -278,6 +339,7 @@ void SdlFrontend::DrawWorld(Engine& engine) {
         FillPolygon(renderer_, outline(*s, {}), ToSdl(s->color, opacity));
     }
 
+    if (!arrow) return;
     // An arrow at the edge of the view toward the nearest target off screen.
     SceneNode* nearest = nullptr;
     float best = 1e9f;
@@ -342,6 +404,11 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
             }
             FillRect(renderer_, x, y, w * std::clamp(image->fillAmount, 0.0f, 1.0f), h, ToSdl(c, image->opacity()));
             if (node->name() == "citymap") DrawMap(engine, x, y, w, h);
+        }
+        if (const Slider* slider = node->GetComponent<Slider>()) {
+            FillRect(renderer_, x, y + h * 0.4f, w, h * 0.2f, SDL_Color{40, 44, 52, 255});
+            FillRect(renderer_, x, y + h * 0.4f, w * slider->normalizedValue(), h * 0.2f, SDL_Color{255, 205, 30, 255});
+            FillRect(renderer_, x + w * slider->normalizedValue() - h * 0.3f, y + h * 0.2f, h * 0.6f, h * 0.6f, SDL_Color{240, 240, 240, 255});
         }
         if (const Text* text = node->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
             int tw = 0, th = 0;

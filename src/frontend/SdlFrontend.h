@@ -21,6 +21,7 @@ public:
         int width = 1280, height = 720;
         bool fullscreen = false;
         bool pauseOnFocusLoss = true;
+        std::string screenshotDirectory;  // where F12 saves pictures
     };
 
     // Opens the window; null with `why` filled when there is no display to open it on.
@@ -39,7 +40,7 @@ public:
 
 private:
     SdlFrontend() = default;
-    void DrawWorld(Engine& engine);
+    void DrawWorld(Engine& engine, const class Camera& camera, float x, float y, float w, float h, bool arrow);
     void DrawCanvas(Engine& engine);
     void DrawMap(Engine& engine, float x, float y, float w, float h);
     SDL_Texture* TextTexture(const std::string& text, int size, int& w, int& h);
@@ -57,5 +58,7 @@ private:
     std::map<std::pair<std::string, int>, CachedText> texts_;
     int frame_ = 0;
     bool pauseOnFocusLoss_ = true;
+    std::string screenshots_;
+    int shotsTaken_ = 0;
     bool minimised_ = false;
 };

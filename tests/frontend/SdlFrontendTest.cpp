@@ -31,7 +31,7 @@ protected:
 
     void Open(int w, int h) {
         std::string why;
-        window = SdlFrontend::Open({w, h, false, true}, why);
+        window = SdlFrontend::Open({w, h, false, true, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     void Frames(int n) {
@@ -119,6 +119,29 @@ TEST_F(SdlFrontendTest, ATapAtAButtonsPlaceOnTheWindowPressesItAtAnySize) {
     Frames(1);
     EXPECT_EQ(engine.time().timeScale(), 0.00001);
     EXPECT_TRUE(engine.Find("Canvas/pauseScreen")->activeInHierarchy());
+}
+
+TEST_F(SdlFrontendTest, EscapePausesAndResumesAndReturnPressesTheVisibleOk) {
+    Open(1280, 720);
+    GameConstants::currentMode = 2;  // a test opens with its objective and its OK button
+    engine.LoadScene("_GamePlay");
+    Frames(200);  // the objective's letters, then its OK
+    auto key = [&](SDL_Keycode code) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = code;
+            SDL_PushEvent(&e);
+        }
+        Frames(1);
+    };
+    ASSERT_TRUE(engine.Find("Canvas/objectiveScreen")->activeInHierarchy());
+    key(SDLK_RETURN);
+    EXPECT_FALSE(engine.Find("Canvas/objectiveScreen")->activeInHierarchy());
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(engine.time().timeScale(), 0.00001);
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
 }
 
 }  // namespace
