@@ -251,7 +251,7 @@ void SdlFrontend::Draw(Engine& engine) {
     engine.ForEachNode([&](SceneNode& n) {
         Camera* c = n.GetComponent<Camera>();
         if (!c || c == main || !n.activeInHierarchy()) return;
-        float iw = w * 0.3f, ih = h * 0.3f, ix = w * 0.35f, iy = h * 0.08f;
+        float iw = w * 0.3f, ih = h * 0.3f, ix = w * 0.35f, iy = h * 0.15f;
         FillRect(renderer_, ix - 4, iy - 4, iw + 8, ih + 8, SDL_Color{255, 205, 30, 255});
         SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
         SDL_RenderSetClipRect(renderer_, &clip);
@@ -364,8 +364,8 @@ void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float v
     }
 }
 
-SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int& w, int& h) {
-    auto key = std::make_pair(text, size);
+SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int wrap, int& w, int& h) {
+    auto key = std::make_tuple(text, size, wrap);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         w = it->second.w;
@@ -378,7 +378,8 @@ SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int& w,
         font = TTF_OpenFont(path && *path ? path : kDefaultFont, size);
         if (!font) return nullptr;
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    // Wrapped to the label's width, so that a long line of the call stays in its box.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     w = surface->w;
@@ -413,7 +414,7 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
         if (const Text* text = node->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
             int tw = 0, th = 0;
             int px = std::max(6, static_cast<int>(text->fontSize * scale));
-            if (SDL_Texture* t = TextTexture(text->text, px, tw, th)) {
+            if (SDL_Texture* t = TextTexture(text->text, px, std::max(1, static_cast<int>(w)), tw, th)) {
                 SDL_Color c = ToSdl(text->color);
                 SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(t, c.a);

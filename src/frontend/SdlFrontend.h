@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class Engine;
@@ -43,7 +44,7 @@ private:
     void DrawWorld(Engine& engine, const class Camera& camera, float x, float y, float w, float h, bool arrow);
     void DrawCanvas(Engine& engine);
     void DrawMap(Engine& engine, float x, float y, float w, float h);
-    SDL_Texture* TextTexture(const std::string& text, int size, int& w, int& h);
+    SDL_Texture* TextTexture(const std::string& text, int size, int wrap, int& w, int& h);
     void Layout(int& x, int& y, float& scale) const;
 
     SDL_Window* window_ = nullptr;
@@ -55,7 +56,7 @@ private:
         int w, h;
         int lastUsed;
     };
-    std::map<std::pair<std::string, int>, CachedText> texts_;
+    std::map<std::tuple<std::string, int, int>, CachedText> texts_;
     int frame_ = 0;
     bool pauseOnFocusLoss_ = true;
     std::string screenshots_;

@@ -10,6 +10,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -48,12 +49,23 @@ void BuildCallScenery(SceneNode& callingscene, GamePlayScript& c, int selectedMi
         caller.SetLocalPosition(at);
         Animator& animator = caller.AddComponent<Animator>();
         animator.SetBool("idle", false);  // talking on the phone
+        caller.AddComponent<Shape>(Shape::Kind::Circle, Vec3{1.2f, 0, 1.2f}, Color{0.85f, 0.35f, 0.3f, 1}, Shape::kFigure);
+        caller.AddChild("head").AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.6f, 0, 0.6f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+        SceneNode& phone = caller.AddChild("phone");
+        phone.SetLocalPosition({0.45f, 0, 0.2f});
+        phone.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.25f, 0, 0.45f}, Color{0.1f, 0.1f, 0.12f, 1}, Shape::kFigure);
+        SceneNode& counter = caller.AddChild("counter");
+        counter.SetLocalPosition({0, 0, 2.0f});
+        counter.AddComponent<Shape>(Shape::Kind::Box, Vec3{5, 0, 1.2f}, Color{0.55f, 0.35f, 0.2f, 1}, Shape::kBuilding, 1);
+        SceneNode& oven = caller.AddChild("oven");
+        oven.SetLocalPosition({-3, 0, -2.5f});
+        oven.AddComponent<Shape>(Shape::Kind::Box, Vec3{2, 0, 1.5f}, Color{0.75f, 0.3f, 0.15f, 1}, Shape::kBuilding, 1.5f);
         c.anim.push_back(&animator);
 
         SceneNode& camera = callingscene.AddChild("cousCam." + std::to_string(mission));
         camera.SetLocalPosition(at);
         Camera& view = camera.AddComponent<Camera>();
-        view.height = 8;  // close on the caller
+        view.height = 3.5f;  // close on the caller
         camera.SetActive(mission == selectedMission);
         c.cousCam.push_back(&camera);
     }
