@@ -41,7 +41,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
         SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
     }
 }
-BENCHMARK(BM_DrawGamePlayFrame)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrame)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

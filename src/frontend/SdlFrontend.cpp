@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/MapMarker.h"
@@ -332,11 +333,36 @@ void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float v
             for (const Shape* tall : shapes) {
                 if (tall->height <= 0) continue;
                 Vec3 lean{tall->height * 0.25f, 0, -tall->height * 0.25f};
-                FillPolygon(renderer_, outline(*tall, lean), SDL_Color{0, 0, 0, 70});
+                if (tall->kind == Shape::Kind::Circle) {
+                    FillPolygon(renderer_, outline(*tall, lean), SDL_Color{0, 0, 0, 70});
+                    continue;
+                }
+                // A box's shadow is what its shifted copy adds beside it: one sliver per side
+                // that faces the lean, a third or so of the box's area to fill.
+                std::vector<SDL_FPoint> base = outline(*tall, {}), shifted = outline(*tall, lean);
+                for (std::size_t i = 0; i < base.size(); ++i) {
+                    std::size_t j = (i + 1) % base.size();
+                    float ex = base[j].x - base[i].x, ey = base[j].y - base[i].y;
+                    float lx = shifted[i].x - base[i].x, ly = shifted[i].y - base[i].y;
+                    // Only the sides the shadow falls away from: the lean points out of them.
+                    if (ey * lx - ex * ly >= 0) continue;
+                    FillPolygon(renderer_, {base[i], base[j], shifted[j], shifted[i]}, SDL_Color{0, 0, 0, 70});
+                }
             }
         }
         float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
         FillPolygon(renderer_, outline(*s, {}), ToSdl(s->color, opacity));
+        // A waiting figure waves for a taxi; one receiving its pizza holds still.
+        if (const Animator* a = s->node().parent() ? s->node().parent()->GetComponent<Animator>() : nullptr;
+            a && s->layer == Shape::kFigure && s->node().siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
+            SceneNode& figure = *s->node().parent();
+            float swing = std::sin(frame_ * 0.25f + figure.position().x) * 0.35f;
+            Vec3 hand = figure.position() + figure.rotation() * Vec3{0.55f + swing * 0.3f, 0, 0.35f + swing};
+            SDL_FPoint c = view.ToScreen(hand);
+            float r = 0.15f * view.ppm;
+            FillPolygon(renderer_, {{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}},
+                        SDL_Color{235, 194, 153, 255});
+        }
     }
 
     if (!arrow) return;

@@ -1,5 +1,7 @@
 #include "scenes/CityBuilder.h"
 
+#include <cmath>
+
 #include "platform/MapMarker.h"
 #include "platform/Shape.h"
 #include "platform/SceneNode.h"
@@ -84,6 +86,20 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
     }
 }
 
+// A street's asphalt and centre line, a piece per block: small shapes draw faster than one long one.
+void AddStreetLook(SceneNode& street, const CityPlan& plan, int blocks, float length, bool eastWest) {
+    float piece = length / static_cast<float>(blocks);
+    for (int k = 0; k < blocks; ++k) {
+        SceneNode& part = street.AddChild("piece." + std::to_string(k));
+        float along = -length / 2 + piece * (static_cast<float>(k) + 0.5f);
+        part.SetLocalPosition(eastWest ? Vec3{along, 0, 0} : Vec3{0, 0, along});
+        Vec3 size = eastWest ? Vec3{piece, 0, plan.road} : Vec3{plan.road, 0, piece};
+        Vec3 line = eastWest ? Vec3{piece, 0, 0.3f} : Vec3{0.3f, 0, piece};
+        part.AddComponent<Shape>(Shape::Kind::Box, size, kAsphalt, Shape::kRoad);
+        part.AddChild("centreLine").AddComponent<Shape>(Shape::Kind::Box, line, kLine, Shape::kMarking);
+    }
+}
+
 void BuildStreets(SceneNode& map, const CityPlan& plan) {
     SceneNode& streets = map.AddChild("streets");
     float width = plan.columns * plan.block + plan.road, height = plan.rows * plan.block + plan.road;
@@ -91,16 +107,36 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
         SceneNode& s = streets.AddChild("street.ns." + std::to_string(i));
         s.SetPosition({plan.StreetX(i), 0, 0});
         s.AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{plan.road, 0, height});
-        s.AddComponent<Shape>(Shape::Kind::Box, Vec3{plan.road, 0, height}, kAsphalt, Shape::kRoad);
-        s.AddChild("centreLine").AddComponent<Shape>(Shape::Kind::Box, Vec3{0.3f, 0, height}, kLine, Shape::kMarking);
+        AddStreetLook(s, plan, plan.rows, height, false);
     }
     for (int j = 0; j <= plan.rows; ++j) {
         SceneNode& s = streets.AddChild("street.ew." + std::to_string(j));
         s.SetPosition({0, 0, plan.StreetZ(j)});
         s.AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{width, 0, plan.road});
-        s.AddComponent<Shape>(Shape::Kind::Box, Vec3{width, 0, plan.road}, kAsphalt, Shape::kRoad);
-        s.AddChild("centreLine").AddComponent<Shape>(Shape::Kind::Box, Vec3{width, 0, 0.3f}, kLine, Shape::kMarking);
+        AddStreetLook(s, plan, plan.columns, width, true);
     }
+    // Zebra crossings on every approach to a junction.
+    SceneNode& crossings = streets.AddChild("crossings");
+    const Color white{0.92f, 0.92f, 0.9f, 1};
+    for (int i = 0; i <= plan.columns; ++i) {
+        for (int j = 0; j <= plan.rows; ++j) {
+            Vec3 centre{plan.StreetX(i), 0, plan.StreetZ(j)};
+            float away = plan.road / 2 + 2;  // just outside the junction square
+            for (Vec3 dir : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+                Vec3 at = centre + dir * away;
+                if (std::abs(at.x) > width / 2 || std::abs(at.z) > height / 2) continue;
+                bool acrossX = dir.x != 0;  // the stripes run along the street they cross
+                for (int k = -3; k <= 3; ++k) {
+                    SceneNode& stripe = crossings.AddChild("stripe");
+                    Vec3 offset = acrossX ? Vec3{0, 0, k * 3.0f} : Vec3{k * 3.0f, 0, 0};
+                    stripe.SetPosition(at + offset);
+                    Vec3 size = acrossX ? Vec3{3.0f, 0, 1.4f} : Vec3{1.4f, 0, 3.0f};
+                    stripe.AddComponent<Shape>(Shape::Kind::Box, size, white, Shape::kMarking);
+                }
+            }
+        }
+    }
+
     // The town's edge: drivers stay inside it.
     const float wall = 2;
     struct Edge {

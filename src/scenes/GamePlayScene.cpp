@@ -66,7 +66,7 @@ void BuildCallScenery(SceneNode& callingscene, GamePlayScript& c, int selectedMi
         camera.SetLocalPosition(at);
         Camera& view = camera.AddComponent<Camera>();
         view.height = 3.5f;  // close on the caller
-        camera.SetActive(mission == selectedMission);
+        camera.SetActive(mission == selectedMission && GameConstants::currentMode == 4);  // a mission's call only
         c.cousCam.push_back(&camera);
     }
 }
