@@ -1,47 +1,25 @@
 #include "app/Script.h"
 
+#include "platform/TextFile.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace {
-
-// A word, or a quoted text ("..." with \" and \\ inside).
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
 
 struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+using Token = Word;
+
 std::vector<Token> Tokenise(std::string_view line) {
-    std::vector<Token> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (std::isspace(static_cast<unsigned char>(line[i]))) {
-            ++i;
-            continue;
-        }
-        if (line[i] == '#') break;
-        Token t;
-        if (line[i] == '"') {
-            t.quoted = true;
-            for (++i;; ++i) {
-                if (i >= line.size()) throw LineError("a quoted text is not closed");
-                if (line[i] == '"') break;
-                if (line[i] == '\\' && i + 1 < line.size()) ++i;
-                t.text += line[i];
-            }
-            ++i;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
-        }
-        tokens.push_back(std::move(t));
+    try {
+        return SplitWords(line);
+    } catch (const std::invalid_argument& e) {
+        throw LineError(e.what());
     }
-    return tokens;
 }
 
 class Words {
@@ -270,9 +248,11 @@ Script ParseScript(const std::string& file, std::string_view text) {
 }
 
 Script LoadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(file, text.str());
+    std::string text;
+    try {
+        text = ReadTextFile(file);
+    } catch (const std::runtime_error& e) {
+        throw ScriptError(e.what());
+    }
+    return ParseScript(file, text);
 }

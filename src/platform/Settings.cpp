@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/TextFile.h"
 #include "platform/detail/JsonText.h"
 
 namespace {
@@ -41,13 +42,9 @@ void Settings::Set(const std::string& key, Value value, const std::string& sourc
 }
 
 void Settings::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
     nlohmann::json doc;
     try {
-        doc = detail::ParseJsonFile(file.string(), text.str());
+        doc = detail::ParseJsonFile(file.string(), ReadTextFile(file.string()));
     } catch (const std::runtime_error& e) {
         throw Error(e.what());
     }

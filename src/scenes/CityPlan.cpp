@@ -1,8 +1,9 @@
 #include "scenes/CityPlan.h"
 
+#include "platform/TextFile.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -13,23 +14,10 @@ struct LineError : std::runtime_error {
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (std::isspace(static_cast<unsigned char>(line[i]))) {
-            ++i;
-            continue;
-        }
-        if (line[i] == '#') break;
-        std::string w;
-        if (line[i] == '"') {
-            auto close = line.find('"', i + 1);
-            if (close == std::string::npos) throw LineError("a quoted name is not closed");
-            w = line.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w += line[i++];
-        }
-        words.push_back(w);
+    try {
+        for (Word& w : SplitWords(line)) words.push_back(std::move(w.text));
+    } catch (const std::invalid_argument& e) {
+        throw LineError(e.what());
     }
     return words;
 }
@@ -233,9 +221,11 @@ CityPlan ParseCity(const std::string& file, std::string_view text) {
 }
 
 CityPlan LoadCity(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CityError(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCity(file, text.str());
+    std::string text;
+    try {
+        text = ReadTextFile(file);
+    } catch (const std::runtime_error& e) {
+        throw CityError(e.what());
+    }
+    return ParseCity(file, text);
 }
