@@ -15,10 +15,6 @@ namespace {
 constexpr double kCallOpeningSeconds = 2;  // before the first line
 constexpr double kCallLineSeconds = 4;     // each line
 
-void Switch(SceneNode* node, bool on) {
-    if (node) node->SetActive(on);
-}
-
 // The entry of a per-mission list for a mission number; null outside the list.
 template <class T>
 T* ForMission(const std::vector<T*>& perMission, int mission) {
@@ -35,33 +31,33 @@ void GamePlayScript::SetScreenText(SceneNode* screen, const std::string& text) {
 
 void GamePlayScript::GiveOrderFirst(const std::string& text) {
     SetScreenText(StartObjectiveScreen, text);  // before the panel comes on, so its reveal shows it
-    Switch(StartObjectiveScreen, true);
+    SetActiveIfPresent(StartObjectiveScreen, true);
 }
 
 void GamePlayScript::ShowObjectiveScreen(const std::string& text) {
     StopTimer(true);
     SetScreenText(objectiveScreen, text);
-    Switch(objectiveScreen, true);
+    SetActiveIfPresent(objectiveScreen, true);
 }
 
 void GamePlayScript::ShowObjectiveScreen() {
     StopTimer(true);
-    Switch(objectiveScreen, true);
+    SetActiveIfPresent(objectiveScreen, true);
 }
 
 void GamePlayScript::OK_ButtonPressed() {
     SoundManager::PlayMusic(gpSound);
     SoundManager::PlayUISound(buttonclickSound);
-    Switch(objectiveScreen, false);
+    SetActiveIfPresent(objectiveScreen, false);
     if (currentMode == GameMode::MissionMode || currentMode == GameMode::CareerMode) ResumeTimer();
-    Switch(Coins, true);
-    Switch(XP, true);
+    SetActiveIfPresent(Coins, true);
+    SetActiveIfPresent(XP, true);
 }
 
 // --- The phone call ---
 
 void GamePlayScript::ShowConversationDialog() {
-    Switch(ConversationDialogbox, true);
+    SetActiveIfPresent(ConversationDialogbox, true);
     engine().log().Info("The Lenght Of Conversation is" + std::to_string(GameConstants::conversation.size()));
     StartRoutine(Conversation(), "Conversation");
 }
@@ -85,17 +81,17 @@ TimedRoutine GamePlayScript::Conversation() {
 void GamePlayScript::OkGotIt() {
     isskip = true;
     if (Animator* caller = ForMission(anim, selectedMissionPref)) caller->SetBool("idle", true);
-    Switch(ForMission(cousCam, selectedMissionPref), false);
+    SetActiveIfPresent(ForMission(cousCam, selectedMissionPref), false);
     SoundManager::PlayMusic(gpSound);
     SoundManager::PlayUISound(buttonclickSound);
-    Switch(ConversationPanelWindow, false);
-    Switch(callingscene, false);
-    Switch(BikeCamera, true);
+    SetActiveIfPresent(ConversationPanelWindow, false);
+    SetActiveIfPresent(callingscene, false);
+    SetActiveIfPresent(BikeCamera, true);
     if (spawnhandler) spawnhandler->SpawnTaxi();
     engine().time().SetTimeScale(1);
     engine().audio().SetPaused(false);
-    Switch(BikeControlBtns, true);
-    Switch(citymap, true);
+    SetActiveIfPresent(BikeControlBtns, true);
+    SetActiveIfPresent(citymap, true);
 }
 
 // --- The rating prompt ---
@@ -103,16 +99,16 @@ void GamePlayScript::OkGotIt() {
 void GamePlayScript::ShowRateScreen() {
     SoundManager::PauseAllMusic();
     SoundManager::PlaySound(levelcompleteSound);
-    Switch(rateScreen, true);
+    SetActiveIfPresent(rateScreen, true);
 }
 
 void GamePlayScript::Rate() {
     SoundManager::PlayUISound(buttonclickSound);
     engine().urlOpener().Open(GameConstants::_RateUs);
-    Switch(rateScreen, false);
+    SetActiveIfPresent(rateScreen, false);
 }
 
 void GamePlayScript::NotNow() {
     SoundManager::PlayUISound(buttonclickSound);
-    Switch(rateScreen, false);
+    SetActiveIfPresent(rateScreen, false);
 }

@@ -16,15 +16,11 @@ void SetChildText(SceneNode* panel, std::size_t child, const std::string& text) 
     if (Text* label = panel->child(child).GetComponent<Text>()) label->text = text;
 }
 
-void Switch(SceneNode* node, bool on) {
-    if (node) node->SetActive(on);
-}
-
 }  // namespace
 
 TimedRoutine GamePlayScript::PanelPopUp(SceneNode* panel, int child, bool popUp) {
     co_await WaitSeconds(kPopUpDelay);
-    Switch(panel, true);
+    SetActiveIfPresent(panel, true);
     if (!popUp || !panel || static_cast<std::size_t>(child) >= panel->childCount()) co_return;
     panel->child(static_cast<std::size_t>(child)).SetActive(true);
     co_await WaitSeconds(kPopUpSeconds);
@@ -35,14 +31,14 @@ void GamePlayScript::AddCoins(int amount) {
     PrefsStore& prefs = engine().prefs();
     prefs.SetInt(PrefKeys::TotalCoins, SaturatingAdd(prefs.GetInt(PrefKeys::TotalCoins, GameConstants::_TotalCoins), amount));
     SetChildText(Coins, 1, std::to_string(amount));
-    Switch(Coins, false);
+    SetActiveIfPresent(Coins, false);
     StartRoutine(PanelPopUp(Coins, 1, true), "CoinsPopUp");
 }
 
 void GamePlayScript::AddXP(int amount) {
     PrefsStore& prefs = engine().prefs();
     prefs.SetInt(PrefKeys::TotalXP, SaturatingAdd(prefs.GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins), amount));
-    Switch(XP, false);
+    SetActiveIfPresent(XP, false);
     SetChildText(XP, 1, "+" + std::to_string(amount));
     StartRoutine(PanelPopUp(XP, 1, true), "XPPopUp");
 }
@@ -54,16 +50,16 @@ void GamePlayScript::MinusXP(int amount) {
         prefs.SetInt(PrefKeys::TotalXP, ClampToInt32(std::int64_t{stored} - amount));
         SetChildText(XP, 2, "-" + std::to_string(amount));
     }
-    Switch(XP, false);
+    SetActiveIfPresent(XP, false);
     StartRoutine(PanelPopUp(XP, 2, true), "XPLossPopUp");
 }
 
 void GamePlayScript::ResetCoins() {
-    Switch(Coins, false);
+    SetActiveIfPresent(Coins, false);
     StartRoutine(PanelPopUp(Coins, 1, false), "CoinsPopUp");
 }
 
 void GamePlayScript::ResetXP() {
-    Switch(XP, false);
+    SetActiveIfPresent(XP, false);
     StartRoutine(PanelPopUp(XP, 1, false), "XPPopUp");
 }

@@ -17,10 +17,6 @@ constexpr int kLastMission = static_cast<int>(std::tuple_size_v<decltype(GameCon
 constexpr int kLastDrivingTest = static_cast<int>(std::tuple_size_v<decltype(GameConstants::drivingtestObjective)>);
 constexpr float kDrivingTestFarClip = 300;
 
-void Switch(SceneNode* node, bool on) {
-    if (node) node->SetActive(on);
-}
-
 // Adds 1 to a stored number (read with default 1), stopping at the top of the int range.
 void Raise(PrefsStore& prefs, const char* key) { prefs.SetInt(key, SaturatingAdd(prefs.GetInt(key, 1), 1)); }
 
@@ -45,9 +41,9 @@ void GamePlayScript::Awake() {
         case 2:
             StopTimer(false);
             currentMode = GameMode::DrivingMode;
-            Switch(traffic, false);
-            Switch(waypointSystem, false);
-            Switch(map, false);
+            SetActiveIfPresent(traffic, false);
+            SetActiveIfPresent(waypointSystem, false);
+            SetActiveIfPresent(map, false);
             if (Camera* camera = Camera::main(engine())) camera->farClipPlane = kDrivingTestFarClip;
             break;
         case 3:
@@ -71,12 +67,12 @@ void GamePlayScript::Start() {
     if (currentMode == GameMode::MissionMode) {
         ShowConversationDialog();
     } else {
-        Switch(map, true);
-        Switch(BikeControlBtns, true);
-        Switch(ConversationPanelWindow, false);
-        Switch(BikeCamera, true);
-        Switch(callingScene, false);
-        Switch(citymap, true);
+        SetActiveIfPresent(map, true);
+        SetActiveIfPresent(BikeControlBtns, true);
+        SetActiveIfPresent(ConversationPanelWindow, false);
+        SetActiveIfPresent(BikeCamera, true);
+        SetActiveIfPresent(callingScene, false);
+        SetActiveIfPresent(citymap, true);
     }
     engine().display().SetSleepTimeout(Display::kNeverSleep);
 }
@@ -86,7 +82,7 @@ void GamePlayScript::Start() {
 void GamePlayScript::Pause() {
     SoundManager::PauseAllMusic();
     engine().time().SetTimeScale(Time::kPaused);
-    Switch(pauseScreen, true);
+    SetActiveIfPresent(pauseScreen, true);
 }
 
 void GamePlayScript::Resume() {
@@ -94,7 +90,7 @@ void GamePlayScript::Resume() {
     SoundManager::StopAllSounds();
     SoundManager::ResumeAllMusic();
     engine().time().SetTimeScale(1);
-    Switch(pauseScreen, false);
+    SetActiveIfPresent(pauseScreen, false);
 }
 
 void GamePlayScript::Restart() {
@@ -135,13 +131,13 @@ void GamePlayScript::NextLevel() {
 void GamePlayScript::ShowAds() {}
 
 void GamePlayScript::HideGPButtons() {
-    Switch(gpButtons, false);
-    Switch(vehicleButtons, false);
+    SetActiveIfPresent(gpButtons, false);
+    SetActiveIfPresent(vehicleButtons, false);
 }
 
 void GamePlayScript::ShowGPButtons() {
-    Switch(gpButtons, true);
-    Switch(vehicleButtons, false);
+    SetActiveIfPresent(gpButtons, true);
+    SetActiveIfPresent(vehicleButtons, false);
 }
 
 // --- Level end ---
@@ -152,22 +148,22 @@ TimedRoutine GamePlayScript::LevelCompleteSequence() {
     if (currentMode == GameMode::DrivingMode) {
         switch (selectedDrivingTestPref) {
             case 3:
-                Switch(proDrivingLicense, true);
-                Switch(nextlevelbtn, false);  // there is no test after the third
+                SetActiveIfPresent(proDrivingLicense, true);
+                SetActiveIfPresent(nextlevelbtn, false);  // there is no test after the third
                 break;
             case 2:
-                Switch(advanceDrivingLicense, true);
+                SetActiveIfPresent(advanceDrivingLicense, true);
                 break;
             case 1:
-                Switch(beginnerDrivingLicense, true);
+                SetActiveIfPresent(beginnerDrivingLicense, true);
                 break;
             default:
                 break;
         }
         co_await WaitSeconds(3);
-        Switch(beginnerDrivingLicense, false);
-        Switch(advanceDrivingLicense, false);
-        Switch(proDrivingLicense, false);
+        SetActiveIfPresent(beginnerDrivingLicense, false);
+        SetActiveIfPresent(advanceDrivingLicense, false);
+        SetActiveIfPresent(proDrivingLicense, false);
     }
     co_await WaitSeconds(2);
     if (currentMode == GameMode::DrivingMode) AddCoins(ClampToInt32(std::int64_t{selectedDrivingTestPref} * 100));
@@ -183,7 +179,7 @@ TimedRoutine GamePlayScript::LevelCompleteSequence() {
         unlockedDrivingTestPref = prefs.GetInt(PrefKeys::UnlockedDrivingTest, 1);
         if (selectedDrivingTestPref >= unlockedDrivingTestPref) Raise(prefs, PrefKeys::UnlockedDrivingTest);
     }
-    Switch(levelcompleteScreen, true);
+    SetActiveIfPresent(levelcompleteScreen, true);
 }
 
 void GamePlayScript::LevelFailed() {
@@ -198,7 +194,7 @@ TimedRoutine GamePlayScript::LevelFailedSequence() {
     engine().audio().SetPaused(true);
     SoundManager::PauseAllMusic();
     SoundManager::PlaySound(levelfailedSound);  // silent until the global pause is cleared
-    Switch(levelfailScreen, true);
+    SetActiveIfPresent(levelfailScreen, true);
     engine().time().SetTimeScale(0);
 }
 

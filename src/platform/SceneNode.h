@@ -135,6 +135,11 @@ private:
     detail::Anchor<SceneNode> anchor_;
 };
 
+// Switches a node that a field may leave unset.
+inline void SetActiveIfPresent(SceneNode* node, bool active) {
+    if (node) node->SetActive(active);
+}
+
 template <class T, class... Args>
 T& SceneNode::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);

@@ -24,10 +24,6 @@ constexpr float kDrivingDrag = 0.05f;
 
 bool IsZone(const Collider& c) { return c.node().CompareTag("Customer") || c.node().CompareTag("ReachPoint"); }
 
-void Switch(SceneNode* node, bool on) {
-    if (node) node->SetActive(on);
-}
-
 }  // namespace
 
 void PlayerTriggerHandler::Start() { rb = GetComponent<Rigidbody>(); }
@@ -136,9 +132,25 @@ void PlayerTriggerHandler::SwitchCustomerPart(int part, bool on) {
 
 void PlayerTriggerHandler::BeginSequence() {
     ShowBlackout();
-    Switch(ControlBtns, false);
-    Switch(citymap, false);
+    SetActiveIfPresent(ControlBtns, false);
+    SetActiveIfPresent(citymap, false);
     if (GamePlayScript::_instance) GamePlayScript::_instance->StopTimer(false);
+}
+
+// The moment of the sequence: the figure shows its pizza and thanks, the driver speaks.
+void PlayerTriggerHandler::GreetCustomer() {
+    SwitchCustomerPart(2, true);
+    SwitchCustomerPart(4, true);
+    if (Animator* a = customer ? customer->GetComponent<Animator>() : nullptr) a->SetBool("receive", true);
+    SoundManager::PlayBusHorn(Driver_Thankining, 2);
+}
+
+// The end of either sequence: the controls and the map come back, the figure goes.
+void PlayerTriggerHandler::EndSequence() {
+    SetActiveIfPresent(ControlBtns, true);
+    SetActiveIfPresent(citymap, true);
+    ShowBlackout();
+    SetActiveIfPresent(customer, false);
 }
 
 TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
@@ -148,20 +160,14 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
     SwitchModelPart(1, false);
     SwitchModelPart(2, true);
     SwitchModelPart(3, true);
-    SwitchCustomerPart(2, true);
-    SwitchCustomerPart(4, true);
-    if (Animator* a = customer ? customer->GetComponent<Animator>() : nullptr) a->SetBool("receive", true);
-    SoundManager::PlayBusHorn(Driver_Thankining, 2);
+    GreetCustomer();
     co_await WaitSeconds(kBoardingSeconds);
 
     SwitchModelPart(0, true);
     SwitchModelPart(1, true);
     SwitchModelPart(2, false);
     SwitchModelPart(3, false);
-    Switch(ControlBtns, true);
-    Switch(citymap, true);
-    ShowBlackout();
-    Switch(customer, false);  // the passenger is on board; the figure stays in the scene, hidden
+    EndSequence();  // the passenger is on board; the figure stays in the scene, hidden
     engine().log().Info("Passenger picked up");
     GamePlayScript* game = GamePlayScript::_instance;
     if (game) {
@@ -182,7 +188,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
                 engine().log().Error("Level Completed");
                 game->LevelComplete();
                 game->AddXP(300);
-                Switch(ControlBtns, false);
+                SetActiveIfPresent(ControlBtns, false);
                 break;
             case GameMode::DrivingMode:
                 break;
@@ -198,19 +204,13 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
     SwitchModelPart(4, false);
     SwitchModelPart(11, false);
     SwitchModelPart(12, true);
-    SwitchCustomerPart(2, true);
-    SwitchCustomerPart(4, true);
-    if (Animator* a = customer ? customer->GetComponent<Animator>() : nullptr) a->SetBool("receive", true);
-    SoundManager::PlayBusHorn(Driver_Thankining, 2);
+    GreetCustomer();
     co_await WaitSeconds(kBoardingSeconds);
 
     SwitchModelPart(4, true);
     SwitchModelPart(11, true);
     SwitchModelPart(12, false);
-    Switch(ControlBtns, true);
-    Switch(citymap, true);
-    ShowBlackout();
-    Switch(customer, false);
+    EndSequence();
     engine().log().Info("Passenger dropped off");
     if (rb) rb->SetKinematic(false);
     GamePlayScript* game = GamePlayScript::_instance;

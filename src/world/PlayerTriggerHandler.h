@@ -41,6 +41,8 @@ private:
     void ParkedAtPickUp(SceneNode& zone);
     void ParkedAtDropOff(SceneNode& zone);
     void BeginSequence();
+    void GreetCustomer();
+    void EndSequence();
     TimedRoutine DelayCustomerGetIn();
     TimedRoutine DelayCustomerGetOut();
     TimedRoutine Delaytraffic(WeakRef<WaypointMover> mover);
