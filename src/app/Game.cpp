@@ -65,7 +65,6 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     Engine engine(std::move(options));
     RegisterScenes(engine.scenes());
 
-    // The window: until the menus exist, a windowed game starts in free roam.
     std::unique_ptr<SdlFrontend> window;
     if (!launch.headless) {
         std::string why;
@@ -77,9 +76,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             return kBadStart;
         }
         if (auto output = SdlAudioOutput::Open(engine.log())) engine.audio().SetOutput(std::move(output));
-        if (!launch.scene) SetGameMode(1);
     }
-    std::string start = launch.scene ? *launch.scene : window ? std::string("_GamePlay") : engine.scenes().NameAt(0);
+    // The game starts at the first scene of the list, the splash, unless told otherwise.
+    std::string start = launch.scene ? *launch.scene : engine.scenes().NameAt(0);
     if (!engine.LoadScene(start)) {
         err << "pizzacab: there is no scene named '" << start << "'\n";
         return kBadStart;

@@ -12,4 +12,8 @@ void GameSettings::Declare(Settings& settings) {
                      "the maker's other apps, opened from the main menu");
     settings.Declare(kPrivacyPolicyUrl, std::string("https://pizzacab.games/privacy-policy"),
                      "the privacy policy, opened from the main menu");
+    settings.Declare(kStoreAppLink, std::string("market://details?id="),
+                     "the store app's own link to an app's page, followed by the package name (Rate Us)");
+    settings.Declare(kDeveloperId, std::string("pizzacab"),
+                     "the maker's id on the store: its developer page is <storeAddress>/store/apps/developer?id=<id>");
 }

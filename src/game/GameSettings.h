@@ -10,6 +10,8 @@ inline constexpr const char* kStoreAddress = "storeAddress";
 inline constexpr const char* kGameName = "gameName";
 inline constexpr const char* kMoreAppsUrl = "moreAppsUrl";
 inline constexpr const char* kPrivacyPolicyUrl = "privacyPolicyUrl";
+inline constexpr const char* kStoreAppLink = "storeAppLink";
+inline constexpr const char* kDeveloperId = "developerId";
 
 void Declare(Settings& settings);
 

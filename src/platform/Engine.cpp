@@ -291,7 +291,24 @@ void Engine::Frame(double unscaledStep) {
     inFrame_ = false;
 }
 
-void Engine::EndOfFrame() {
+void Engine::RunAction(const std::function<void()>& action) {
+    if (inFrame_) {
+        action();
+        return;
+    }
+    inFrame_ = true;
+    try {
+        action();
+    } catch (...) {
+        inFrame_ = false;
+        throw;
+    }
+    inFrame_ = false;
+    ApplyDeferredChanges();
+    loadingScreen_.ApplyOutsideFrame();
+}
+
+void Engine::ApplyDeferredChanges() {
     while (!pendingDestroy_.empty()) {
         SceneNode* node = pendingDestroy_.front();
         pendingDestroy_.erase(pendingDestroy_.begin());
@@ -302,6 +319,10 @@ void Engine::EndOfFrame() {
         std::string name = std::exchange(pendingSceneLoad_, {});
         ReplaceScene(BuildScene(name));
     }
+}
+
+void Engine::EndOfFrame() {
+    ApplyDeferredChanges();
     loadingScreen_.EndOfFrame();
     prefs_->Flush();
     audio_.Flush();

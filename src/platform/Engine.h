@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -124,6 +125,10 @@ public:
     // Runs one frame that advances unscaled time by unscaledStep seconds.
     void Frame(double unscaledStep);
     bool inFrame() const { return inFrame_; }
+    // Runs an action that comes from outside the frame (a script pressing a button) as the frame
+    // would: the destroys and scene changes it asks for wait until it has returned, so nothing it
+    // is still running on goes away under it; then they happen at once.
+    void RunAction(const std::function<void()>& action);
 
 private:
     friend class SceneNode;
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<Scene> BuildScene(std::string_view name);
     void RunStartPhase();
     void EndOfFrame();
+    void ApplyDeferredChanges();  // destroys, then a pending scene load
 
     static Engine* current_;
 

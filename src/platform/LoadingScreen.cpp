@@ -22,7 +22,7 @@ void LoadingScreen::Load(std::string target, bool manualActivation, std::string 
     self.progress_ = 0;
     self.elapsed_ = 0;
     self.stage_ = Stage::ShowLoadingScene;
-    if (!self.engine_.inFrame()) self.EndOfFrame();  // between frames there is no frame to wait for
+    if (!self.engine_.inFrame()) self.ApplyOutsideFrame();
 }
 
 int LoadingScreen::Progress() { return Instance().progress_; }
@@ -37,6 +37,11 @@ void LoadingScreen::Activate() {
 }
 
 bool LoadingScreen::IsLoading() { return Instance().stage_ != Stage::Idle; }
+
+void LoadingScreen::ApplyOutsideFrame() {
+    // Between frames there is no frame to wait for; loading itself advances only with frames.
+    if (stage_ == Stage::ShowLoadingScene || stage_ == Stage::Activating) EndOfFrame();
+}
 
 void LoadingScreen::EndOfFrame() {
     switch (stage_) {

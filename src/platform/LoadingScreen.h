@@ -38,6 +38,7 @@ private:
 
     static LoadingScreen& Instance();
     void EndOfFrame();
+    void ApplyOutsideFrame();  // what a load asked for from outside a frame
     void Finish();
 
     Engine& engine_;

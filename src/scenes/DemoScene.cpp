@@ -1,5 +1,6 @@
 #include "scenes/DemoScene.h"
 
+#include "menus/Example.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -43,4 +44,9 @@ void BuildDemoScene(Scene& scene) {
     ui::MakeButton(canvas, "btn.Pause.false", "Resume", TopLeft({540, 540}, size), [&counter] { counter.Pause(false); });
     ui::MakeButton(canvas, "btn.Reload", "Reload", TopLeft({240, 630}, size), [&counter] { counter.Reload(); });
     ui::MakeButton(canvas, "btn.Quit", "Quit", TopLeft({540, 630}, size), [&counter] { counter.Quit(); });
+
+    // The example scene, loaded straight through or held until a key.
+    Example& example = logic.AddComponent<Example>();
+    ui::MakeButton(canvas, "btn.Loadlevel", "Big scene", TopLeft({1040, 540}, size), [&example] { example.Loadlevel(); });
+    ui::MakeButton(canvas, "btn.Loadlevel2", "Big scene (hold)", TopLeft({1040, 630}, size), [&example] { example.Loadlevel2(); });
 }

@@ -2,5 +2,8 @@
 
 class Scene;
 
-// The loading scene shown while a scene loads with automatic activation.
+// The loading scenes: "LoadScreen" (the target starts as soon as it has loaded) and
+// "LoadScreenPressToContinue" (the target waits for a key or a tap). Both show a progress bar
+// and a driving tip.
 void BuildLoadScreen(Scene& scene);
+void BuildLoadScreenPressToContinue(Scene& scene);

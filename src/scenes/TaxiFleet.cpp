@@ -1,5 +1,6 @@
 #include "scenes/TaxiFleet.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/MapMarker.h"
@@ -15,16 +16,18 @@ struct CarKind {
     const char* name;
     VehicleController::Tuning tuning;
     float mass;
+    Color paint;
 };
 
 // From the plain taxi to the sports cab: faster, quicker off the line, surer in the corners.
 const CarKind kCars[] = {
-    {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300},
-    {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250},
-    {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200},
-    {"Taxi.4", {24, 8.0f, 17, 7, 9.0f, 1.4f, 4.6f}, 1150},
-    {"Taxi.5", {27, 9.5f, 18, 7, 10.0f, 1.5f, 4.4f}, 1100},
+    {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300, {1, 0.8f, 0.08f, 1}},
+    {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250, {1, 0.55f, 0.1f, 1}},
+    {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200, {0.55f, 0.85f, 0.2f, 1}},
+    {"Taxi.4", {24, 8.0f, 17, 7, 9.0f, 1.4f, 4.6f}, 1150, {0.25f, 0.6f, 0.95f, 1}},
+    {"Taxi.5", {27, 9.5f, 18, 7, 10.0f, 1.5f, 4.4f}, 1100, {0.9f, 0.2f, 0.25f, 1}},
 };
+static_assert(std::size(kCars) == kCarCount);
 
 // The model's parts, in the order the passenger sequences use them: 0-3 swap when a passenger
 // boards (doors closed and open), 4, 11 and 12 when one alights.
@@ -33,6 +36,21 @@ const char* const kModelParts[] = {"doorClosedLeft", "doorClosedRight", "doorOpe
                                    "pizzaBox", "rearDoorClosed", "rearDoorOpen"};
 
 }  // namespace
+
+void AddCarLook(SceneNode& car, int number) {
+    const CarKind& kind = kCars[number - 1];
+    car.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, kind.paint, Shape::kCar);
+
+    SceneNode& model = car.AddChild("model");
+    for (const char* part : kModelParts) model.AddChild(part);
+    model.child(6).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.1f}, Color{0.14f, 0.18f, 0.24f, 1}, Shape::kCar);
+    model.child(7).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
+    model.child(8).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
+    model.child(8).SetLocalPosition({0, 0, 2.15f});
+    model.child(9).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
+    model.child(9).SetLocalPosition({0, 0, -2.15f});
+    for (int shown : {2, 3, 12}) model.child(static_cast<std::size_t>(shown)).SetActive(false);
+}
 
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons) {
     std::vector<SceneNode*> cars;
@@ -50,17 +68,7 @@ std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& button
         controller.accelerateButton = buttons.accelerate;
         controller.brakeButton = buttons.brake;
         car.AddComponent<MapMarker>(MapMarker::Kind::Player, Vec3{2.0f, 0, 4.4f});
-        car.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, Color{1, 0.8f, 0.08f, 1}, Shape::kCar);
-
-        SceneNode& model = car.AddChild("model");
-        for (const char* part : kModelParts) model.AddChild(part);
-        model.child(6).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.1f}, Color{0.14f, 0.18f, 0.24f, 1}, Shape::kCar);
-        model.child(7).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
-        model.child(8).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
-        model.child(8).SetLocalPosition({0, 0, 2.15f});
-        model.child(9).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
-        model.child(9).SetLocalPosition({0, 0, -2.15f});
-        for (int shown : {2, 3, 12}) model.child(static_cast<std::size_t>(shown)).SetActive(false);
+        AddCarLook(car, static_cast<int>(cars.size()) + 1);
         car.SetActive(false);
         cars.push_back(&car);
     }

@@ -17,3 +17,8 @@ struct DrivingButtons {
 // "Player" with the body, a solid collider and a larger trigger, the controller and a map
 // marker; child 0 the model with 13 parts that boarding and alighting swap.
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons);
+
+inline constexpr int kCarCount = 5;
+// How car `number` (1 to kCarCount) looks from above: its paint and the model's parts. The
+// showroom shows the same cars as the streets.
+void AddCarLook(SceneNode& car, int number);

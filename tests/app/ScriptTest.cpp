@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the whole program on a script against the demo scene, as `pizzacab --headless --script`.
+// Runs the whole program on a script against the demo scene, as
+// `pizzacab --headless --script FILE --scene Demo`.
 class ScriptRunTest : public ::testing::Test {
 protected:
 
@@ -21,7 +22,7 @@ protected:
         std::string file = (dir / "test.script").string();
         std::ofstream(file) << script;
         std::vector<std::string> args = {"pizzacab", "--headless", "--script", file, "--data-dir",
-                                         (dir / "data").string(), "--seed", "3"};
+                                         (dir / "data").string(), "--seed", "3", "--scene", "Demo"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
         for (auto& a : args) argv.push_back(a.c_str());
@@ -81,7 +82,7 @@ TEST_F(ScriptRunTest, ClickNeedsExactlyOneActiveInteractableButton) {
               std::string::npos)
         << err.str();
     EXPECT_EQ(Run("click caption\n"), 1);  // every demo button has one: many match, none is a button
-    EXPECT_NE(err.str().find("found 6:"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("found 8:"), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptRunTest, CommandsOfLaterBuildsFailPlainly) {

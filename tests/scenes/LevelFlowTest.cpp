@@ -110,8 +110,9 @@ TEST_F(LevelFlowTest, HomeRestoresTimeAndSoundAndMarksTheAdSpot) {
     EXPECT_EQ(engine.time().timeScale(), 1.0);
     EXPECT_FALSE(engine.audio().paused());
     EXPECT_EQ(Pref(PrefKeys::AdsShow), 1);
-    EXPECT_EQ(engine.activeScene()->name(), "_GamePlay");  // no main menu yet: the load ends with a log line
-    EXPECT_TRUE(engine.log().Contains("'_MainMenu' is not in the scene list"));
+    EXPECT_EQ(engine.activeScene()->name(), "LoadScreen");
+    Seconds(0.5);
+    EXPECT_EQ(engine.activeScene()->name(), "_MainMenu");
 }
 
 struct CompleteCase {
@@ -182,11 +183,10 @@ TEST_P(NextLevelTest, NextLevelGoesOnOrBackToTheMenu) {
     Node("Canvas/levelcompleteScreen").SetActive(true);
     Click("Canvas/levelcompleteScreen/btn.NextLevel");
     EXPECT_EQ(Pref(key), c.numberAfter);
-    bool toMenu = std::string(c.scene) == "_MainMenu";
-    bool reload = std::string(c.scene) == "_GamePlay";
-    EXPECT_EQ(engine.log().Contains("'_MainMenu' is not in the scene list"), toMenu);
-    Frames(1);
-    EXPECT_EQ(engine.activeScene()->name(), reload ? "LoadScreen" : "_GamePlay");
+    bool loads = *c.scene != '\0';
+    EXPECT_EQ(engine.activeScene()->name(), loads ? "LoadScreen" : "_GamePlay");
+    Seconds(0.5);
+    EXPECT_EQ(engine.activeScene()->name(), loads ? c.scene : "_GamePlay");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,

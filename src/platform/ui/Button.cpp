@@ -7,13 +7,17 @@
 void Button::Click() {
     if (!interactable || !node().activeInHierarchy()) return;
     std::vector<std::function<void()>> actions = onClick_;  // an action may change the list
-    for (auto& action : actions) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            engine().log().Exception("click on '" + node().name() + "': " + e.what());
+    std::string name = node().name();  // the button may be gone once its actions have run
+    Engine& engine = this->engine();
+    engine.RunAction([&] {
+        for (auto& action : actions) {
+            try {
+                action();
+            } catch (const std::exception& e) {
+                engine.log().Exception("click on '" + name + "': " + e.what());
+            }
         }
-    }
+    });
 }
 
 void Button::OnDisable() { engine().ui().Forget(*this); }

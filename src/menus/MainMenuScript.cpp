@@ -1,0 +1,228 @@
+#include "menus/MainMenuScript.h"
+
+#include <string>
+
+#include "game/GameConstants.h"
+#include "game/GameSettings.h"
+#include "game/PrefKeys.h"
+#include "platform/Engine.h"
+#include "platform/LoadingScreen.h"
+#include "platform/ProcessWide.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "sound/SoundManager.h"
+
+MainMenuScript* MainMenuScript::_instance = nullptr;
+
+namespace {
+
+void ClearInstance() { MainMenuScript::_instance = nullptr; }
+ProcessWide::Registration resetInstance(&ClearInstance);
+
+// Shows a switch's look: child 0 for off, child 1 for on, switching the other look off first.
+void ShowSwitch(SceneNode* panel, bool on) {
+    if (!panel || panel->childCount() < 2) return;
+    panel->child(on ? 0 : 1).SetActive(false);
+    panel->child(on ? 1 : 0).SetActive(true);
+}
+
+void SetLabel(SceneNode* display, int value) {
+    if (!display || display->childCount() == 0) return;
+    if (Text* label = display->child(0).GetComponent<Text>()) label->text = std::to_string(value);
+}
+
+void SetSoundVolumes(float volume) {
+    SoundManager::SetGlobalSoundsVolume(volume);
+    SoundManager::SetGlobalUISoundsVolume(volume);
+}
+
+std::string SettingOf(const Engine& engine, const char* key) { return engine.settings().String(key); }
+
+}  // namespace
+
+// --- First frame ---
+
+void MainMenuScript::Start() {
+    engine().display().SetSleepTimeout(Display::kNeverSleep);
+    engine().time().SetTimeScale(1);
+    BindInstance(_instance);
+    SoundManager::PlayMusic(mmSound);
+    InitializeCoins();
+}
+
+// --- Panels ---
+
+void MainMenuScript::ButtonClickSound() { SoundManager::PlayUISound(buttonClick); }
+
+void MainMenuScript::CarSelection() {
+    isMM = false;
+    ButtonClickSound();
+    SetActiveIfPresent(selectionPannel, true);
+    SetActiveIfPresent(_MMobject, false);
+}
+
+void MainMenuScript::Settings() {
+    SetActiveIfPresent(headerPannel, false);
+    ApplySoundSettings();
+    ApplyGraphicSetting();
+    isMM = false;
+    ButtonClickSound();
+    SetActiveIfPresent(settingsPannel, true);
+    SetActiveIfPresent(headerPannel, true);
+}
+
+void MainMenuScript::CloseSettings() {
+    ButtonClickSound();
+    SetActiveIfPresent(settingsPannel, false);
+}
+
+void MainMenuScript::WatchVideoStore() {
+    ButtonClickSound();
+    isMM = true;
+    isstore2MM = true;
+    SetActiveIfPresent(watchVideoStore, true);
+}
+
+void MainMenuScript::PlayLevelSelection() {
+    SetActiveIfPresent(headerPannel, false);
+    isMM = false;
+    ButtonClickSound();
+    SetActiveIfPresent(_MMobject, false);
+    SetActiveIfPresent(_LSSobject, true);
+    SetActiveIfPresent(headerPannel, true);
+}
+
+void MainMenuScript::BacktoMM() {
+    ButtonClickSound();
+    SetActiveIfPresent(headerPannel, false);
+    if (!isMM) {
+        // A panel is open: back to the start screen.
+        ButtonClickSound();
+        SetActiveIfPresent(_LSSobject, false);
+        SetActiveIfPresent(_MMobject, true);
+        SetActiveIfPresent(settingsPannel, false);
+        SetActiveIfPresent(selectionPannel, false);
+        SetActiveIfPresent(watchVideoStore, false);
+        isMM = true;
+    } else if (isstore2MM) {
+        // Leaving the video store lands in the showroom.
+        ButtonClickSound();
+        SetActiveIfPresent(_LSSobject, false);
+        SetActiveIfPresent(_MMobject, false);
+        SetActiveIfPresent(settingsPannel, false);
+        SetActiveIfPresent(selectionPannel, true);
+        SetActiveIfPresent(watchVideoStore, false);
+        isMM = false;
+        isstore2MM = false;
+    } else {
+        SetActiveIfPresent(exitPannel, true);
+    }
+    SetActiveIfPresent(headerPannel, true);
+}
+
+void MainMenuScript::OnExit(bool isQuit) {
+    ButtonClickSound();
+    if (isQuit) {
+        engine().prefs().Flush();  // nothing the player earned is left unwritten
+        engine().application().Quit();
+    } else {
+        SetActiveIfPresent(exitPannel, false);
+    }
+}
+
+void MainMenuScript::InitializeCoins() {
+    SetActiveIfPresent(_COINSobject, true);
+    SetActiveIfPresent(_XPobject, true);
+    PrefsStore& prefs = engine().prefs();
+    totalCoins = prefs.GetInt(PrefKeys::TotalCoins, GameConstants::_TotalCoins);
+    totalXP = prefs.GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins);
+    SetLabel(_COINSobject, totalCoins);
+    SetLabel(_XPobject, totalXP);
+}
+
+// --- Pages opened in the system ---
+
+void MainMenuScript::OpenAddress(const std::string& address) { engine().urlOpener().Open(address); }
+
+void MainMenuScript::MoreApps() {
+    ButtonClickSound();
+    OpenAddress(GameConstants::_MoreApps);
+}
+
+void MainMenuScript::RateUs() {
+    ButtonClickSound();
+    OpenAddress(SettingOf(engine(), GameSettings::kStoreAppLink) + engine().application().identifier());
+}
+
+void MainMenuScript::PrivacyPolicy() {
+    ButtonClickSound();
+    OpenAddress(GameConstants::_PrivacyPolicy);
+}
+
+void MainMenuScript::btn_MoreGameClick() {
+    OpenAddress(SettingOf(engine(), GameSettings::kStoreAddress) + "/store/apps/developer?id=" +
+                SettingOf(engine(), GameSettings::kDeveloperId));
+}
+
+// --- Settings and levels ---
+
+void MainMenuScript::PlayLevel(int i) {
+    ButtonClickSound();
+    engine().prefs().SetInt(PrefKeys::SelectedLevel, i);
+    LoadingScreen::Load("_GamePlay", false, "LoadScreen");
+}
+
+void MainMenuScript::GraphicSettingButton(int a) {
+    ButtonClickSound();
+    engine().prefs().SetInt(PrefKeys::GraphicVal, a);
+    ApplyGraphicSetting();
+}
+
+void MainMenuScript::SoundOff(SceneNode* btn) {
+    SetSoundVolumes(0);
+    ShowSwitch(btn, false);
+    engine().prefs().SetInt(PrefKeys::SoundVal, 0);
+}
+
+void MainMenuScript::SoundOn(SceneNode* btn) {
+    SetSoundVolumes(1);
+    ShowSwitch(btn, true);
+    engine().prefs().SetInt(PrefKeys::SoundVal, 1);
+}
+
+void MainMenuScript::MusicOff(SceneNode* btn) {
+    SoundManager::SetGlobalMusicVolume(0);
+    ShowSwitch(btn, false);
+    engine().prefs().SetInt(PrefKeys::MusicVal, 0);
+}
+
+void MainMenuScript::MusicOn(SceneNode* btn) {
+    SoundManager::SetGlobalMusicVolume(1);
+    ShowSwitch(btn, true);
+    engine().prefs().SetInt(PrefKeys::MusicVal, 1);
+}
+
+void MainMenuScript::ApplySoundSettings() {
+    PrefsStore& prefs = engine().prefs();
+    switch (prefs.GetInt(PrefKeys::SoundVal, 1)) {
+        case 1: SetSoundVolumes(1); ShowSwitch(soundPannel, true); break;
+        case 0: SetSoundVolumes(0); ShowSwitch(soundPannel, false); break;
+        default: break;  // an unknown value leaves the switch as it is
+    }
+    switch (prefs.GetInt(PrefKeys::MusicVal, 1)) {
+        case 1: SoundManager::SetGlobalMusicVolume(1); ShowSwitch(musicPannel, true); break;
+        case 0: SoundManager::SetGlobalMusicVolume(0); ShowSwitch(musicPannel, false); break;
+        default: break;
+    }
+}
+
+void MainMenuScript::ApplyGraphicSetting() {
+    int value = engine().prefs().GetInt(PrefKeys::GraphicVal, 1);
+    int chosen = value == 0 || value == 1 ? value : 2;  // anything else counts as the finest
+    if (graphicPannel) {
+        for (std::size_t i = 0; i < graphicPannel->childCount() && i < 3; ++i) {
+            if (Button* button = graphicPannel->child(i).GetComponent<Button>()) button->interactable = static_cast<int>(i) != chosen;
+        }
+    }
+    engine().quality().SetQualityLevel(3 + chosen);
+}

@@ -1,0 +1,30 @@
+#include "scenes/MainMenuScene.h"
+
+#include "menus/MainMenuScript.h"
+#include "platform/AudioSystem.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/ui/UiRect.h"
+#include "scenes/menu/MenuPanels.h"
+
+void BuildMainMenuScene(Scene& scene) {
+    SceneNode& root = scene.root();
+    AudioSystem& audio = root.engine().audio();
+
+    SceneNode& controller = root.AddChild("MainMenu");
+    MainMenuScript& menu = controller.AddComponent<MainMenuScript>();
+    menu.mmSound = audio.LoadClip("sounds/menu_music.ogg");
+    menu.buttonClick = audio.LoadClip("sounds/button_click.ogg");
+
+    // Later siblings draw on top and take the taps first: the panels, the header over them, and
+    // the exit question over everything.
+    SceneNode& canvas = root.AddChild("Canvas");
+    canvas.AddComponent<Canvas>();
+    menu::BuildStartScreen(canvas, menu);
+    menu::BuildLevelSelection(canvas, menu);
+    menu::BuildShowroom(root, canvas, menu);
+    menu::BuildSettings(canvas, menu);
+    menu::BuildVideoStore(canvas, menu);
+    menu::BuildHeader(canvas, menu);
+    menu::BuildExitQuestion(canvas, menu);
+}

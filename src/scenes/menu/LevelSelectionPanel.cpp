@@ -1,0 +1,121 @@
+#include <string>
+
+#include "game/GameConstants.h"
+#include "menus/LevelSelectionHandler.h"
+#include "menus/MainMenuScript.h"
+#include "platform/AudioSystem.h"
+#include "platform/Engine.h"
+#include "scenes/menu/MenuLayout.h"
+#include "scenes/menu/MenuPanels.h"
+
+namespace palette = ui::palette;
+
+namespace menu {
+
+namespace {
+
+constexpr int kMissionsOnFirstPage = 3;
+
+using Handler = LevelSelectionHandler;
+
+struct ModeCard {
+    const char* title;
+    const char* about;
+    const char* playButton;
+    void (Handler::*play)();
+    Button* Handler::*playField;  // null: the free roam's button, which no field names
+    const char* unlockButton;     // null: always open
+    void (Handler::*unlock)();
+    Button* Handler::*unlockField;
+    int price;
+};
+
+const ModeCard kModes[] = {
+    {"Free roam", "Deliver pizzas to whoever is hungry.", "btn.FreeModeClicked", &Handler::FreeModeClicked, nullptr,
+     nullptr, nullptr, nullptr, 0},
+    {"Career", "Pick up passengers against the clock.", "btn.CareerModeClicked", &Handler::CareerModeClicked,
+     &Handler::careerMode, "btn.UnlockCareerMode", &Handler::UnlockCareerMode, &Handler::careerUnlockButton,
+     Handler::kCareerModePrice},
+    {"Missions", "Five orders, one phone call each.", "btn.MissionModeClicked", &Handler::MissionModeClicked,
+     &Handler::missionMode, "btn.UnlockMissionMode", &Handler::UnlockMissionMode, &Handler::missionUnlockButton,
+     Handler::kMissionModePrice},
+    {"Licence tests", "Three courses. Touch nothing.", "btn.DrivingLicenseModeClicked",
+     &Handler::DrivingLicenseModeClicked, &Handler::drivingTestMode, "btn.UnlockDrivingtestMode",
+     &Handler::UnlockDrivingtestMode, &Handler::drivingTestUnlockButton, Handler::kDrivingTestModePrice},
+};
+
+void BuildModePage(SceneNode& panel, Handler& h) {
+    SceneNode& page = FullPanel(panel, "modeSelectionPannel", false);
+    h.modeSelectionPannel = &page;
+    ui::Label(page, "title", "Choose your shift", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
+    float x = -450;
+    for (const ModeCard& mode : kModes) {
+        SceneNode& card = Card(page, std::string("mode.") + mode.title, mode.title, {270, 340}, {x, 50});
+        ui::Label(card, "about", mode.about, {kCentre, {0, -30}, {230, 100}}, 24);
+        auto play = mode.play;
+        Button& button = ui::MakeButton(card, mode.playButton, "Play", {kBottom, {0, -50}, {200, 64}},
+                                        [&h, play] { (h.*play)(); }, palette::kGood);
+        if (mode.playField) h.*mode.playField = &button;
+        if (mode.unlockButton) {
+            // Drawn over the locked mode's play button, so that a tap there buys the mode.
+            auto unlock = mode.unlock;
+            h.*mode.unlockField = &ui::MakeButton(card, mode.unlockButton, "Unlock " + std::to_string(mode.price) + " $",
+                                                  {kBottom, {0, -50}, {220, 64}}, [&h, unlock] { (h.*unlock)(); });
+        }
+        x += 300;
+    }
+}
+
+// Two pages of mission buttons on a strip that slides kMissionPageWidth units to the left.
+void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
+    SceneNode& page = FullPanel(panel, "missionSelectionPannel", false);
+    h.missionSelectionPannel = &page;
+    ui::Label(page, "title", "Missions", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
+    SceneNode& strip = ui::Group(page, "missionPannel", {kCentre, {0, 0}, {1280, 300}});
+    h.missionPannel = &strip;
+    std::size_t missions = GameConstants::missionsTime.size();
+    for (std::size_t k = 0; k < missions; ++k) {
+        int level = static_cast<int>(k) + 1;
+        int onPage = static_cast<int>(k) % kMissionsOnFirstPage;
+        float x = (static_cast<int>(k) < kMissionsOnFirstPage ? 0 : LevelSelectionHandler::kMissionPageWidth) + (onPage - 1) * 330.0f;
+        Button& button = ui::MakeButton(strip, "btn.MissionsPlayLevel." + std::to_string(level), "Mission " + std::to_string(level),
+                                        {kCentre, {x, 0}, {290, 230}}, [&h, level] { h.MissionsPlayLevel(level); });
+        SetCaptionSize(button, 40);
+        ui::Label(button.node(), "time", std::to_string(static_cast<int>(GameConstants::missionsTime[k])) + " s",
+                  {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
+    }
+    ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); })
+        .interactable = false;
+    h.missionLeftBtn = page.Find("btn.MissionMoveLeft");
+    ui::MakeButton(page, "btn.MissionMoveRight", ">", {kRight, {-70, 0}, {90, 150}}, [&h] { h.MissionMoveRight(); });
+    h.missionRightButton = page.Find("btn.MissionMoveRight");
+}
+
+void BuildDrivingTestPage(SceneNode& panel, LevelSelectionHandler& h) {
+    SceneNode& page = FullPanel(panel, "drivingTestPannel", false);
+    h.drivingTestPannel = &page;
+    SceneNode& tests = ui::Group(page, "tests", {kCentre, {0, 20}, {1100, 260}});  // child 0: the test buttons
+    ui::Label(page, "title", "Driving licence tests", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
+    const char* names[] = {"Beginner", "Advance", "Pro"};
+    for (int level = 1; level <= 3; ++level) {
+        SetCaptionSize(ui::MakeButton(tests, "btn.DrivingTestPlayLevel." + std::to_string(level), names[level - 1],
+                                      {kCentre, {(level - 2) * 340.0f, 0}, {300, 220}},
+                                      [&h, level] { h.DrivingTestPlayLevel(level); }),
+                       44);
+    }
+}
+
+}  // namespace
+
+LevelSelectionHandler& BuildLevelSelection(SceneNode& canvas, MainMenuScript& menu) {
+    SceneNode& panel = FullPanel(canvas, "_LSSobject");
+    menu._LSSobject = &panel;
+    LevelSelectionHandler& h = panel.AddComponent<LevelSelectionHandler>();
+    h.buttonclicksound = panel.engine().audio().LoadClip("sounds/button_click.ogg");
+    BuildModePage(panel, h);
+    BuildMissionPage(panel, h);
+    BuildDrivingTestPage(panel, h);
+    return h;
+}
+
+}  // namespace menu

@@ -1,0 +1,120 @@
+#include "scenes/menu/MenuPanels.h"
+
+#include <string>
+
+#include "menus/MainMenuScript.h"
+#include "platform/ui/Image.h"
+#include "scenes/menu/MenuLayout.h"
+
+namespace palette = ui::palette;
+
+namespace menu {
+
+void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
+    SceneNode& screen = ui::Shade(canvas, "_MMobject", Color{0.04f, 0.05f, 0.08f, 0.35f});
+    m._MMobject = &screen;
+    ui::Label(screen, "title", "PIZZA CAB", {kTop, {0, 170}, {900, 110}}, 96, palette::kTaxiYellow);
+    ui::Label(screen, "subtitle", "Pizzas, passengers and a city that never waits", {kTop, {0, 245}, {900, 40}}, 28);
+
+    ui::MakeButton(screen, "btn.PlayLevelSelection", "PLAY", {kCentre, {0, -10}, {380, 96}}, [&m] { m.PlayLevelSelection(); },
+                   palette::kGood);
+    ui::MakeButton(screen, "btn.PlayLevel.1", "Quick drive", {kCentre, {0, 85}, {300, 60}}, [&m] { m.PlayLevel(1); });
+    ui::MakeButton(screen, "btn.CarSelection", "Showroom", {kCentre, {-170, 170}, {300, 76}}, [&m] { m.CarSelection(); });
+    ui::MakeButton(screen, "btn.WatchVideoStore", "Free coins", {kCentre, {170, 170}, {300, 76}}, [&m] { m.WatchVideoStore(); });
+
+    struct Link {
+        const char* name;
+        const char* caption;
+        void (MainMenuScript::*action)();
+    };
+    const Link links[] = {{"btn.Settings", "Settings", &MainMenuScript::Settings},
+                          {"btn.RateUs", "Rate us", &MainMenuScript::RateUs},
+                          {"btn.MoreApps", "More apps", &MainMenuScript::MoreApps},
+                          {"btn.btn_MoreGameClick", "Our games", &MainMenuScript::btn_MoreGameClick},
+                          {"btn.PrivacyPolicy", "Privacy", &MainMenuScript::PrivacyPolicy}};
+    float x = -2 * 210;
+    for (const Link& link : links) {
+        auto action = link.action;
+        ui::MakeButton(screen, link.name, link.caption, {kBottom, {x, -50}, {190, 56}}, [&m, action] { (m.*action)(); },
+                       Color{0.85f, 0.87f, 0.9f, 1});
+        x += 210;
+    }
+}
+
+void BuildSettings(SceneNode& canvas, MainMenuScript& m) {
+    SceneNode& panel = FullPanel(canvas, "settingsPannel");
+    m.settingsPannel = &panel;
+    SceneNode& card = Card(panel, "settingsCard", "Settings", {640, 470});
+
+    // A switch shows one of two looks; each look's button turns the setting the other way.
+    auto Switch = [&card](const std::string& name, const std::string& what, float y, auto turnOn, auto turnOff) {
+        ui::Label(card, name + "Label", what, {kCentre, {-150, y}, {200, 60}}, 32);
+        SceneNode& panel = ui::Group(card, name, {kCentre, {110, y}, {260, 64}});
+        ui::MakeButton(panel, turnOn.first, "OFF", {kCentre, {0, 0}, {240, 64}}, turnOn.second, palette::kBad).node().SetActive(false);
+        ui::MakeButton(panel, turnOff.first, "ON", {kCentre, {0, 0}, {240, 64}}, turnOff.second, palette::kGood);
+        return &panel;
+    };
+    m.soundPannel = Switch("soundPannel", "Sound", -110, std::pair{"btn.SoundOn", [&m] { m.SoundOn(m.soundPannel); }},
+                           std::pair{"btn.SoundOff", [&m] { m.SoundOff(m.soundPannel); }});
+    m.musicPannel = Switch("musicPannel", "Music", -30, std::pair{"btn.MusicOn", [&m] { m.MusicOn(m.musicPannel); }},
+                           std::pair{"btn.MusicOff", [&m] { m.MusicOff(m.musicPannel); }});
+
+    ui::Label(card, "graphicLabel", "Graphics", {kCentre, {0, 40}, {300, 44}}, 30);
+    SceneNode& graphics = ui::Group(card, "graphicPannel", {kCentre, {0, 100}, {600, 64}});
+    m.graphicPannel = &graphics;
+    const char* captions[] = {"Low", "Medium", "High"};
+    for (int value = 0; value < 3; ++value) {
+        ui::MakeButton(graphics, "btn.GraphicSettingButton." + std::to_string(value), captions[value],
+                       {kCentre, {(value - 1) * 190.0f, 0}, {170, 60}}, [&m, value] { m.GraphicSettingButton(value); });
+    }
+    ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {0, -50}, {220, 64}}, [&m] { m.CloseSettings(); });
+}
+
+void BuildVideoStore(SceneNode& canvas, MainMenuScript& m) {
+    SceneNode& panel = FullPanel(canvas, "watchVideoStore");
+    m.watchVideoStore = &panel;
+    SceneNode& card = Card(panel, "storeCard", "Free coins", {900, 520}, {0, 30});
+    ui::Label(card, "hint", "Watch videos to fill a pack; a full pack pays its coins.", {kTop, {0, 95}, {820, 36}}, 24);
+    struct Pack {
+        int videos;
+        int coins;
+    };
+    const Pack packs[] = {{1, 50}, {2, 150}, {3, 250}, {4, 500}, {5, 1000}, {10, 5000}};
+    for (std::size_t k = 0; k < std::size(packs); ++k) {
+        const Pack& pack = packs[k];
+        std::string n = std::to_string(pack.videos);
+        float x = (static_cast<float>(k % 3) - 1) * 280, y = k < 3 ? -40.0f : 130.0f;
+        SceneNode& tile = ui::Panel(card, "pack." + n, {kCentre, {x, y}, {250, 150}}, Color{0.16f, 0.19f, 0.27f, 1});
+        ui::Label(tile, "coins", std::to_string(pack.coins) + " coins", {kTop, {0, 25}, {230, 40}}, 30, palette::kTaxiYellow);
+        ui::Label(tile, "watchVideo" + n, "0/" + n, {kCentre, {0, -5}, {230, 36}}, 28);
+        // The store's own logic makes these interactable; until then they only show the packs.
+        Button& watch = ui::MakeButton(tile, "btn.WatchVideoAd." + n, "Watch", {kBottom, {0, -30}, {180, 48}}, nullptr);
+        watch.interactable = false;
+    }
+}
+
+void BuildHeader(SceneNode& canvas, MainMenuScript& m) {
+    SceneNode& header = ui::Panel(canvas, "headerPannel", {kTop, {0, 40}, {1280, 80}}, Color{0.06f, 0.07f, 0.1f, 0.85f});
+    m.headerPannel = &header;
+    auto Display = [&header](const std::string& name, float x, const std::string& icon, Color ink) {
+        SceneNode& display = ui::Panel(header, name, {kLeft, {x, 0}, {220, 56}}, palette::kPanel);
+        ui::Label(display, "total", "0", {kCentre, {25, 0}, {160, 50}}, 32, ink);
+        ui::Label(display, "icon", icon, {kCentre, {-80, 0}, {50, 50}}, 28, ink);
+        return &display;
+    };
+    m._COINSobject = Display("_COINSobject", 140, "$", palette::kTaxiYellow);
+    m._XPobject = Display("_XPobject", 380, "XP", palette::kInk);
+    ui::MakeButton(header, "btn.BacktoMM", "Back", {kRight, {-100, 0}, {160, 56}}, [&m] { m.BacktoMM(); },
+                   Color{0.85f, 0.87f, 0.9f, 1});
+}
+
+void BuildExitQuestion(SceneNode& canvas, MainMenuScript& m) {
+    SceneNode& panel = FullPanel(canvas, "exitPannel");
+    m.exitPannel = &panel;
+    SceneNode& card = Card(panel, "exitCard", "Leaving so soon?", {560, 300});
+    ui::Label(card, "question", "The pizzas will get cold. Quit the game?", {kCentre, {0, -10}, {500, 60}}, 26);
+    ui::MakeButton(card, "btn.OnExit.true", "Quit", {kBottom, {-130, -55}, {220, 66}}, [&m] { m.OnExit(true); }, palette::kBad);
+    ui::MakeButton(card, "btn.OnExit.false", "Stay", {kBottom, {130, -55}, {220, 66}}, [&m] { m.OnExit(false); }, palette::kGood);
+}
+
+}  // namespace menu

@@ -1,0 +1,101 @@
+#include <string>
+
+#include "menus/CarSelectionScript.h"
+#include "menus/MainMenuScript.h"
+#include "platform/AudioSystem.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Shape.h"
+#include "scenes/TaxiFleet.h"
+#include "scenes/detail/Turntable.h"
+#include "scenes/menu/MenuLayout.h"
+#include "scenes/menu/MenuPanels.h"
+#include "world/CameraFollowPlayer.h"
+
+namespace palette = ui::palette;
+
+namespace menu {
+
+namespace {
+
+constexpr float kBaySpacing = 16;  // metres between the showroom's bays
+
+// The showroom floor: one lit bay per car along x, a viewpoint over each, and the camera.
+CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
+    SceneNode& showroom = root.AddChild("showroom");
+    float length = kBaySpacing * kCarCount;
+    SceneNode& floor = showroom.AddChild("floor");
+    floor.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 0});
+    floor.AddComponent<Shape>(Shape::Kind::Box, Vec3{length + 40, 0, 60}, Color{0.2f, 0.21f, 0.24f, 1}, Shape::kGround);
+    SceneNode& wall = showroom.AddChild("backWall");
+    wall.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 9});
+    wall.AddComponent<Shape>(Shape::Kind::Box, Vec3{length + 40, 0, 1.5f}, Color{0.55f, 0.5f, 0.45f, 1}, Shape::kBuilding, 4);
+
+    SceneNode& cars = showroom.AddChild("allCars");
+    s.allCars = &cars;
+    SceneNode& viewpoints = showroom.AddChild("Cameraposition");
+    for (int n = 1; n <= kCarCount; ++n) {
+        Vec3 bay{(n - 1) * kBaySpacing, 0, 0};
+        SceneNode& turntable = showroom.AddChild("turntable." + std::to_string(n));
+        turntable.SetLocalPosition(bay);
+        turntable.AddComponent<Shape>(Shape::Kind::Circle, Vec3{7.5f, 0, 7.5f}, Color{0.32f, 0.33f, 0.37f, 1}, Shape::kRoad);
+        SceneNode& ring = turntable.AddChild("ring");
+        ring.AddComponent<Shape>(Shape::Kind::Circle, Vec3{8.1f, 0, 8.1f}, palette::kTaxiYellow, Shape::kGround);
+
+        SceneNode& car = cars.AddChild("Car." + std::to_string(n));
+        car.SetLocalPosition(bay);
+        AddCarLook(car, n);
+        car.AddComponent<Turntable>();
+
+        SceneNode& viewpoint = viewpoints.AddChild("viewpoint." + std::to_string(n));
+        viewpoint.SetLocalPosition(bay + Vec3{0, 0, 1.5f});  // a little above the car on screen, under the price
+        s.Cameraposition.push_back(&viewpoint);
+    }
+
+    SceneNode& cameraNode = root.AddChild("ShowroomCamera");
+    cameraNode.SetTag(Camera::kMainCameraTag);
+    cameraNode.SetPosition(s.Cameraposition[0]->position());
+    cameraNode.AddComponent<Camera>().height = 11;
+    CameraFollowPlayer& follow = cameraNode.AddComponent<CameraFollowPlayer>();
+    follow.target = s.Cameraposition[0];
+    return follow;
+}
+
+void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
+    auto Node = [](Button& button) { return &button.node(); };
+    ui::Label(panel, "title", "Showroom", {kTop, {0, 130}, {600, 60}}, 48, palette::kTaxiYellow);
+    s.previousButton = Node(ui::MakeButton(panel, "btn.PreviousCar", "<", {kLeft, {90, 0}, {110, 160}}, nullptr));
+    s.nextButton = Node(ui::MakeButton(panel, "btn.NextCar", ">", {kRight, {-90, 0}, {110, 160}}, nullptr));
+    s.backButton = Node(ui::MakeButton(panel, "btn.BackToMM", "Menu", {kBottomLeft, {120, -60}, {180, 64}}, nullptr,
+                                       Color{0.85f, 0.87f, 0.9f, 1}));
+
+    SceneNode& price = ui::Panel(panel, "priceBar", {kBottom, {0, -150}, {260, 60}}, palette::kPanel);
+    ui::Label(price, "price", "0", {kCentre, {20, 0}, {180, 50}}, 34, palette::kTaxiYellow);  // child 0
+    ui::Label(price, "icon", "$", {kCentre, {-95, 0}, {40, 50}}, 34, palette::kTaxiYellow);
+    s.priceBar = &price;
+    s.purchaseButton = Node(ui::MakeButton(panel, "btn.PurchaseCar", "Buy", {kBottom, {0, -65}, {260, 76}}, nullptr));
+    s.selectButton =
+        Node(ui::MakeButton(panel, "btn.SelectCar", "Select", {kBottom, {0, -65}, {260, 76}}, nullptr, palette::kGood));
+
+    SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kPanel);
+    ui::Label(result, "bought", "It's yours! Press Select to drive it.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kGood);
+    ui::Label(result, "short", "Not enough coins for this car yet.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kBad);
+    ui::MakeButton(result, "btn.ClosePurchasePannel", "OK", {kBottom, {0, -55}, {200, 64}}, [&s] { s.ClosePurchasePannel(); });
+    result.SetActive(false);
+    s.purchasePannel = &result;
+}
+
+}  // namespace
+
+CarSelectionScript& BuildShowroom(SceneNode& root, SceneNode& canvas, MainMenuScript& menu) {
+    SceneNode& panel = FullPanel(canvas, "selectionPannel", false);
+    menu.selectionPannel = &panel;
+    CarSelectionScript& s = panel.AddComponent<CarSelectionScript>();
+    s.buttonclicksound = panel.engine().audio().LoadClip("sounds/button_click.ogg");
+    s._LSSobject = menu._LSSobject;
+    s.cam = &BuildShowroomWorld(root, s);
+    BuildShowroomPanel(panel, s);
+    return s;
+}
+
+}  // namespace menu
