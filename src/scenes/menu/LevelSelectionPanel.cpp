@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "game/GameConstants.h"
@@ -50,7 +51,7 @@ void BuildModePage(SceneNode& panel, Handler& h) {
     ui::Label(page, "title", "Choose your shift", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
     float x = -450;
     for (const ModeCard& mode : kModes) {
-        SceneNode& card = Card(page, std::string("mode.") + mode.title, mode.title, {270, 340}, {x, 50});
+        SceneNode& card = Card(page, std::string("mode.") + mode.title, mode.title, {270, 340}, {x, 50}, 32);
         ui::Label(card, "about", mode.about, {kCentre, {0, -30}, {230, 100}}, 24);
         auto play = mode.play;
         Button& button = ui::MakeButton(card, mode.playButton, "Play", {kBottom, {0, -50}, {200, 64}},
@@ -73,15 +74,17 @@ void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
     ui::Label(page, "title", "Missions", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
     SceneNode& strip = ui::Group(page, "missionPannel", {kCentre, {0, 0}, {1280, 300}});
     h.missionPannel = &strip;
-    std::size_t missions = GameConstants::missionsTime.size();
-    for (std::size_t k = 0; k < missions; ++k) {
-        int level = static_cast<int>(k) + 1;
-        int onPage = static_cast<int>(k) % kMissionsOnFirstPage;
-        float x = (static_cast<int>(k) < kMissionsOnFirstPage ? 0 : LevelSelectionHandler::kMissionPageWidth) + (onPage - 1) * 330.0f;
+    int missions = static_cast<int>(GameConstants::missionsTime.size());
+    for (int k = 0; k < missions; ++k) {
+        int level = k + 1;
+        bool firstPage = k < kMissionsOnFirstPage;
+        int onPage = firstPage ? k : k - kMissionsOnFirstPage;
+        int countOnPage = firstPage ? std::min(missions, kMissionsOnFirstPage) : missions - kMissionsOnFirstPage;
+        float x = (firstPage ? 0 : LevelSelectionHandler::kMissionPageWidth) + (onPage - (countOnPage - 1) / 2.0f) * 330;
         Button& button = ui::MakeButton(strip, "btn.MissionsPlayLevel." + std::to_string(level), "Mission " + std::to_string(level),
                                         {kCentre, {x, 0}, {290, 230}}, [&h, level] { h.MissionsPlayLevel(level); });
         SetCaptionSize(button, 40);
-        ui::Label(button.node(), "time", std::to_string(static_cast<int>(GameConstants::missionsTime[k])) + " s",
+        ui::Label(button.node(), "time", std::to_string(static_cast<int>(GameConstants::missionsTime[static_cast<std::size_t>(k)])) + " s",
                   {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
     }
     ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); })

@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+
+#include "MenuFixture.h"
+#include "game/GameConstants.h"
+#include "game/PrefKeys.h"
+#include "platform/AudioSource.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+class MainMenuTest : public MenuTest {};
+
+TEST_F(MainMenuTest, FirstFrameStartsTheMusicAndShowsTheTotals) {
+    engine.time().SetTimeScale(0);  // as a failed level leaves it
+    engine.prefs().SetInt(PrefKeys::TotalCoins, -40);
+    engine.prefs().SetInt(PrefKeys::TotalXP, 1234567);
+    MainMenuScript& m = OpenMenu();
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_EQ(engine.display().sleepTimeout(), Display::kNeverSleep);
+    Audio* music = SoundManager::GetMusicAudio(m.mmSound);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->playing);
+    EXPECT_EQ(Coins(), "-40");
+    EXPECT_EQ(XP(), "1234567");
+    EXPECT_EQ(m.totalCoins, -40);
+    EXPECT_TRUE(m.isMM);
+    EXPECT_FALSE(m.isstore2MM);
+}
+
+TEST_F(MainMenuTest, FreshInstallShowsZeroesOpenSwitchesAndMediumGraphics) {
+    OpenMenu();
+    EXPECT_EQ(Coins(), "0");
+    EXPECT_EQ(XP(), "0");
+    Click("btn.Settings");
+    EXPECT_TRUE(Active("soundPannel/btn.SoundOff"));  // the "on" look, whose press turns sound off
+    EXPECT_FALSE(Active("soundPannel/btn.SoundOn"));
+    EXPECT_TRUE(Active("musicPannel/btn.MusicOff"));
+    EXPECT_FALSE(Active("musicPannel/btn.MusicOn"));
+    EXPECT_TRUE(Interactable("btn.GraphicSettingButton.0"));
+    EXPECT_FALSE(Interactable("btn.GraphicSettingButton.1"));
+    EXPECT_TRUE(Interactable("btn.GraphicSettingButton.2"));
+    EXPECT_EQ(engine.quality().level(), 4);
+}
+
+// The stored settings are heard only once the settings panel has been opened.
+TEST_F(MainMenuTest, StoredSoundSettingsApplyWhenSettingsOpen) {
+    engine.prefs().SetInt(PrefKeys::SoundVal, 0);
+    engine.prefs().SetInt(PrefKeys::MusicVal, 0);
+    OpenMenu();
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), 1.0f);
+    EXPECT_EQ(SoundManager::globalMusicVolume(), 1.0f);
+    EXPECT_EQ(engine.quality().level(), 5);  // the platform's own until then
+    Click("btn.Settings");
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.0f);
+    EXPECT_EQ(SoundManager::globalUISoundsVolume(), 0.0f);
+    EXPECT_EQ(SoundManager::globalMusicVolume(), 0.0f);
+    EXPECT_TRUE(Active("btn.SoundOn"));
+    EXPECT_FALSE(Active("btn.SoundOff"));
+    EXPECT_TRUE(Active("btn.MusicOn"));
+}
+
+TEST_F(MainMenuTest, UnknownStoredSwitchValueLeavesSwitchAndVolumeAlone) {
+    engine.prefs().SetInt(PrefKeys::SoundVal, 5);
+    OpenMenu();
+    SoundManager::SetGlobalSoundsVolume(0.3f);
+    Click("btn.Settings");
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.3f);
+    EXPECT_TRUE(Active("btn.SoundOff"));  // the look the scene started with
+}
+
+TEST_F(MainMenuTest, SwitchesSetVolumesLooksAndPrefs) {
+    OpenMenu();
+    Click("btn.Settings");
+    Click("btn.SoundOff");
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.0f);
+    EXPECT_EQ(SoundManager::globalUISoundsVolume(), 0.0f);
+    EXPECT_EQ(Pref(PrefKeys::SoundVal), 0);
+    EXPECT_TRUE(Active("btn.SoundOn"));
+    EXPECT_FALSE(Active("btn.SoundOff"));
+    Click("btn.MusicOff");
+    EXPECT_EQ(SoundManager::globalMusicVolume(), 0.0f);
+    EXPECT_EQ(Pref(PrefKeys::MusicVal), 0);
+    Click("btn.SoundOn");
+    Click("btn.MusicOn");
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), 1.0f);
+    EXPECT_EQ(SoundManager::globalMusicVolume(), 1.0f);
+    EXPECT_EQ(Pref(PrefKeys::SoundVal), 1);
+    EXPECT_EQ(Pref(PrefKeys::MusicVal), 1);
+    EXPECT_TRUE(Active("btn.MusicOff"));
+}
+
+struct GraphicCase {
+    int stored;
+    int chosenButton;
+    int quality;
+};
+
+class GraphicSettingTest : public MenuTest, public ::testing::WithParamInterface<GraphicCase> {};
+
+TEST_P(GraphicSettingTest, StoredValueChoosesButtonAndQuality) {
+    const GraphicCase& c = GetParam();
+    engine.prefs().SetInt(PrefKeys::GraphicVal, c.stored);
+    OpenMenu();
+    Click("btn.Settings");
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_EQ(Interactable("btn.GraphicSettingButton." + std::to_string(b)), b != c.chosenButton) << "button " << b;
+    }
+    EXPECT_EQ(engine.quality().level(), c.quality);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GraphicSettingTest,
+                         ::testing::Values(GraphicCase{0, 0, 3}, GraphicCase{1, 1, 4}, GraphicCase{2, 2, 5},
+                                           GraphicCase{7, 2, 5}, GraphicCase{-1, 2, 5}));
+
+TEST_F(MainMenuTest, GraphicsButtonStoresAndAppliesAtOnce) {
+    OpenMenu();
+    Click("btn.Settings");
+    Click("btn.GraphicSettingButton.0");
+    EXPECT_EQ(Pref(PrefKeys::GraphicVal), 0);
+    EXPECT_EQ(engine.quality().level(), 3);
+    EXPECT_FALSE(Interactable("btn.GraphicSettingButton.0"));
+    EXPECT_TRUE(Interactable("btn.GraphicSettingButton.1"));
+}
+
+// --- The back button and the panels ---
+
+TEST_F(MainMenuTest, BackOnStartScreenAsksBeforeQuitting) {
+    OpenMenu();
+    Click("btn.BacktoMM");
+    EXPECT_TRUE(Active("exitPannel"));
+    Click("btn.OnExit.false");
+    EXPECT_FALSE(Active("exitPannel"));
+    EXPECT_FALSE(engine.application().quitRequested());
+    Click("btn.BacktoMM");
+    Click("btn.OnExit.true");
+    EXPECT_TRUE(engine.application().quitRequested());
+}
+
+TEST_F(MainMenuTest, BackFromAnyPanelResetsToStartScreen) {
+    MainMenuScript& m = OpenMenu();
+    for (const char* open : {"btn.PlayLevelSelection", "btn.CarSelection", "btn.Settings"}) {
+        Click(open);
+        EXPECT_FALSE(m.isMM) << open;
+        Click("btn.BacktoMM");
+        EXPECT_TRUE(m.isMM) << open;
+        EXPECT_TRUE(Active("_MMobject")) << open;
+        for (const char* panel : {"_LSSobject", "selectionPannel", "settingsPannel", "watchVideoStore", "exitPannel"}) {
+            EXPECT_FALSE(Active(panel)) << open << " then back: " << panel;
+        }
+        EXPECT_TRUE(Active("headerPannel"));
+    }
+}
+
+TEST_F(MainMenuTest, SettingsClosedThenBackLandsOnStartScreenNotExit) {
+    OpenMenu();
+    Click("btn.Settings");
+    Click("btn.CloseSettings");
+    EXPECT_FALSE(Active("settingsPannel"));
+    Click("btn.BacktoMM");
+    EXPECT_TRUE(Active("_MMobject"));
+    EXPECT_FALSE(Active("exitPannel"));
+}
+
+TEST_F(MainMenuTest, LeavingTheVideoStoreLandsInTheShowroom) {
+    MainMenuScript& m = OpenMenu();
+    Click("btn.WatchVideoStore");
+    EXPECT_TRUE(Active("watchVideoStore"));
+    EXPECT_TRUE(m.isMM && m.isstore2MM);
+    for (int pack : {1, 2, 3, 4, 5, 10}) {
+        std::string n = std::to_string(pack);
+        EXPECT_EQ(TextOf("watchVideo" + n), "0/" + n);
+        EXPECT_FALSE(Interactable("btn.WatchVideoAd." + n));
+    }
+    Click("btn.BacktoMM");
+    EXPECT_TRUE(Active("selectionPannel"));
+    EXPECT_FALSE(Active("watchVideoStore"));
+    EXPECT_FALSE(Active("_MMobject"));
+    EXPECT_FALSE(m.isMM || m.isstore2MM);
+    Click("btn.BacktoMM");
+    EXPECT_TRUE(Active("_MMobject"));
+}
+
+TEST_F(MainMenuTest, AddressesOpenInTheSystem) {
+    OpenMenu();
+    Click("btn.MoreApps");
+    Click("btn.RateUs");
+    Click("btn.PrivacyPolicy");
+    Click("btn.btn_MoreGameClick");
+    EXPECT_THAT(engine.urlOpener().opened(),
+                ::testing::ElementsAre("https://play.google.com/store/apps/developer?id=pizzacab",
+                                       "market://details?id=com.pizzacab.taxi", "https://pizzacab.games/privacy-policy",
+                                       "https://play.google.com/store/apps/developer?id=pizzacab"));
+}
+
+TEST_F(MainMenuTest, QuickDriveStoresTheLevelAndKeepsTheMode) {
+    OpenMenu();
+    GameConstants::currentMode = 3;
+    Click("btn.PlayLevel.1");
+    EXPECT_EQ(Pref(PrefKeys::SelectedLevel), 1);
+    EXPECT_EQ(engine.activeScene()->name(), "LoadScreen");
+    Seconds(0.5);
+    EXPECT_EQ(engine.activeScene()->name(), "_GamePlay");
+    EXPECT_EQ(GameConstants::currentMode, 3);
+}
+
+}  // namespace

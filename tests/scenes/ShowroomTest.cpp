@@ -1,0 +1,175 @@
+#include "MenuFixture.h"
+#include "game/GameConstants.h"
+#include "game/PrefKeys.h"
+#include "menus/CarSelectionScript.h"
+
+namespace {
+
+class ShowroomTest : public MenuTest {
+protected:
+    CarSelectionScript& OpenShowroom() {
+        OpenMenu();
+        Click("btn.CarSelection");
+        Frames(1);  // the showroom's first frame
+        return *Node("selectionPannel").GetComponent<CarSelectionScript>();
+    }
+    // The one car on show, by number; 0 when none or several are.
+    int ShownCar() {
+        SceneNode& cars = Node("allCars");
+        int shown = 0;
+        for (std::size_t i = 0; i < cars.childCount(); ++i) {
+            if (!cars.child(i).activeSelf()) continue;
+            if (shown) return 0;
+            shown = static_cast<int>(i) + 1;
+        }
+        return shown;
+    }
+    void Page(const char* arrow, int times) {
+        for (int k = 0; k < times; ++k) {
+            Click(arrow);
+            Seconds(1);
+        }
+    }
+};
+
+TEST_F(ShowroomTest, FreshInstallShowsTheFirstCarOwned) {
+    engine.prefs().SetInt(PrefKeys::SelectedCar, 3);  // the showroom opens on car 1 all the same
+    OpenShowroom();
+    EXPECT_EQ(ShownCar(), 1);
+    EXPECT_EQ(Pref(PrefKeys::UnlockedCar(1)), 1);
+    EXPECT_TRUE(Active("btn.SelectCar"));
+    EXPECT_FALSE(Active("btn.PurchaseCar"));
+    EXPECT_FALSE(Active("priceBar"));
+    EXPECT_FALSE(Active("_MMobject"));
+}
+
+TEST_F(ShowroomTest, PagingWrapsAroundBothWaysAndShowsPrices) {
+    OpenShowroom();
+    Page("btn.NextCar", 1);
+    EXPECT_EQ(ShownCar(), 2);
+    EXPECT_TRUE(Active("btn.PurchaseCar"));
+    EXPECT_EQ(TextOf("priceBar/#0"), "500");
+    Page("btn.NextCar", 3);
+    EXPECT_EQ(ShownCar(), 5);
+    EXPECT_EQ(TextOf("priceBar/#0"), "3500");
+    Page("btn.NextCar", 1);
+    EXPECT_EQ(ShownCar(), 1);
+    Page("btn.PreviousCar", 1);
+    EXPECT_EQ(ShownCar(), 5);
+    Page("btn.PreviousCar", 2);
+    EXPECT_EQ(ShownCar(), 3);
+    EXPECT_EQ(TextOf("priceBar/#0"), "1000");
+}
+
+// Forward, the price and the arrows come back together 0.15 s after the press; back, the price
+// comes at 0.05 s and the arrows 0.8 s after that.
+TEST_F(ShowroomTest, PageTurnsLockTheArrowsForTheirOwnTimes) {
+    OpenShowroom();
+    Click("btn.NextCar");
+    EXPECT_FALSE(Interactable("btn.NextCar"));
+    EXPECT_FALSE(Interactable("btn.PreviousCar"));
+    EXPECT_FALSE(Active("btn.SelectCar"));
+    Seconds(0.12);
+    EXPECT_EQ(ShownCar(), 2);
+    EXPECT_FALSE(Active("btn.PurchaseCar"));
+    EXPECT_FALSE(Interactable("btn.NextCar"));
+    Seconds(0.08);
+    EXPECT_TRUE(Active("btn.PurchaseCar"));
+    EXPECT_TRUE(Interactable("btn.NextCar"));
+
+    Click("btn.PreviousCar");
+    Seconds(0.1);
+    EXPECT_EQ(ShownCar(), 1);
+    EXPECT_TRUE(Active("btn.SelectCar"));
+    EXPECT_FALSE(Interactable("btn.NextCar"));
+    Seconds(0.6);
+    EXPECT_FALSE(Interactable("btn.PreviousCar"));
+    Seconds(0.2);
+    EXPECT_TRUE(Interactable("btn.PreviousCar"));
+}
+
+TEST_F(ShowroomTest, CameraGlidesToTheNextViewpointAndWraps) {
+    CarSelectionScript& s = OpenShowroom();
+    SceneNode& camera = Node("ShowroomCamera");
+    Page("btn.NextCar", 1);
+    EXPECT_EQ(s.i, 1);
+    EXPECT_NEAR(camera.position().x, Node("viewpoint.2").position().x, 0.5);  // a tenth of the way each frame
+    Page("btn.PreviousCar", 2);
+    EXPECT_EQ(s.i, 4);
+    EXPECT_NEAR(camera.position().x, Node("viewpoint.5").position().x, 0.5);  // a tenth of the way each frame
+}
+
+struct PurchaseCase {
+    int coins;
+    bool bought;
+    int coinsAfter;
+};
+
+class CarPurchaseTest : public ShowroomTest, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(CarPurchaseTest, CarThreeCostsAThousand) {
+    const PurchaseCase& c = GetParam();
+    engine.prefs().SetInt(PrefKeys::TotalCoins, c.coins);
+    OpenShowroom();
+    Page("btn.NextCar", 2);
+    Click("btn.PurchaseCar");
+    EXPECT_EQ(Pref(PrefKeys::TotalCoins), c.coinsAfter);
+    EXPECT_EQ(Pref(PrefKeys::UnlockedCar(3), 0), c.bought ? 1 : 0);
+    EXPECT_TRUE(Active("purchasePannel"));
+    EXPECT_EQ(Active("purchasePannel/#0"), c.bought);
+    EXPECT_EQ(Active("purchasePannel/#1"), !c.bought);
+    EXPECT_EQ(Coins(), std::to_string(c.bought ? c.coinsAfter : c.coins));
+    EXPECT_EQ(ShownCar(), 3);
+    EXPECT_EQ(Active("btn.SelectCar"), c.bought);
+    EXPECT_EQ(Active("btn.PurchaseCar"), !c.bought);
+    EXPECT_FALSE(Active("watchVideoStore"));  // unlike the modes, no detour to the store
+    EXPECT_EQ(Pref(PrefKeys::SelectedCar, 1), 1);  // buying is not choosing
+    Click("btn.ClosePurchasePannel");
+    EXPECT_FALSE(Active("purchasePannel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, CarPurchaseTest,
+                         ::testing::Values(PurchaseCase{1000, true, 0}, PurchaseCase{999, false, 999},
+                                           PurchaseCase{1500, true, 500}));
+
+TEST_F(ShowroomTest, SelectingACarStoresItAndTheNextDriveUsesIt) {
+    engine.prefs().SetInt(PrefKeys::UnlockedCar(4), 1);
+    OpenShowroom();
+    Page("btn.NextCar", 3);
+    Click("btn.SelectCar");
+    EXPECT_EQ(Pref(PrefKeys::SelectedCar), 4);
+    EXPECT_TRUE(engine.log().Contains("Selected Car is : 4"));
+    EXPECT_TRUE(Active("_LSSobject"));
+    EXPECT_FALSE(Active("selectionPannel"));
+
+    Click("btn.FreeModeClicked");
+    Seconds(0.5);
+    ASSERT_EQ(engine.activeScene()->name(), "_GamePlay");
+    Frames(2);
+    for (int car = 1; car <= 5; ++car) EXPECT_EQ(Active("Taxi." + std::to_string(car)), car == 4) << car;
+}
+
+TEST_F(ShowroomTest, OwnBackButtonShowsTheStartScreenAndKeepsThePanelState) {
+    OpenShowroom();
+    Click("btn.BackToMM");
+    EXPECT_TRUE(Active("_MMobject"));
+    EXPECT_FALSE(Active("selectionPannel"));
+    EXPECT_FALSE(menu().isMM);  // so the next Back resets the panels instead of asking to quit
+    Click("btn.BacktoMM");
+    EXPECT_FALSE(Active("exitPannel"));
+}
+
+TEST_F(ShowroomTest, ClosingDuringAPageTurnDoesNotLeaveTheArrowsLocked) {
+    OpenShowroom();
+    Click("btn.PreviousCar");
+    Seconds(0.2);
+    Click("btn.BackToMM");
+    Click("btn.CarSelection");
+    Frames(1);
+    EXPECT_TRUE(Interactable("btn.NextCar"));
+    EXPECT_TRUE(Interactable("btn.PreviousCar"));
+    EXPECT_EQ(ShownCar(), 5);
+    EXPECT_TRUE(Active("btn.PurchaseCar"));
+}
+
+}  // namespace
