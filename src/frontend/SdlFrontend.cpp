@@ -133,6 +133,17 @@ void SdlFrontend::Layout(int& x, int& y, float& scale) const {
     y = static_cast<int>((h - kReferenceH * scale) / 2);
 }
 
+// Escape, or the pad's B and Start: resume or pause in play, close the exit question, else back.
+void SdlFrontend::Back(Engine& engine) {
+    focus_.Clear();
+    PressFirst(engine, {"btn.Resume", "btn.Pause", "btn.OnExit.false", "btn.BacktoMM"});
+}
+
+// Return, or the pad's A: the highlighted button, else the OK of whatever text is showing.
+void SdlFrontend::Confirm(Engine& engine) {
+    if (!focus_.Press(engine)) PressFirst(engine, {"btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
+}
+
 bool SdlFrontend::PumpEvents(Engine& engine) {
     Input& input = engine.input();
     int ox, oy;
@@ -159,13 +170,17 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                                 SDL_Log("%s", Screenshot(screenshots_ + "/pizzacab-" + std::to_string(++shotsTaken_) + ".png").c_str());
                             }
                             break;
-                        case SDLK_ESCAPE:  // pause and resume in play, back elsewhere
-                            PressFirst(engine, {"btn.Resume", "btn.Pause", "btn.BacktoMM"});
+                        case SDLK_ESCAPE:
+                            Back(engine);
                             break;
                         case SDLK_RETURN:
                         case SDLK_KP_ENTER:
-                            PressFirst(engine, {"btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
+                            Confirm(engine);
                             break;
+                        case SDLK_UP: focus_.Move(engine, MenuFocus::Direction::Up); break;
+                        case SDLK_DOWN: focus_.Move(engine, MenuFocus::Direction::Down); break;
+                        case SDLK_LEFT: focus_.Move(engine, MenuFocus::Direction::Left); break;
+                        case SDLK_RIGHT: focus_.Move(engine, MenuFocus::Direction::Right); break;
                         default:
                             break;
                     }
@@ -173,6 +188,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                focus_.Clear();
                 input.PointerDown(canvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -205,9 +221,20 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
-                const char* names[] = {"", "", "", "", "", "", "", "", "", "", "", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
-                if (e.cbutton.button < std::size(names) && *names[e.cbutton.button]) {
-                    input.SetKey(names[e.cbutton.button], e.type == SDL_CONTROLLERBUTTONDOWN);
+                const char* names[] = {"PadA", "PadB", "PadX", "PadY", "PadBack", "PadGuide", "PadStart", "", "", "", "",
+                                       "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (e.cbutton.button < std::size(names) && *names[e.cbutton.button]) input.SetKey(names[e.cbutton.button], down);
+                if (!down) break;
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: Confirm(engine); break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                    case SDL_CONTROLLER_BUTTON_START: Back(engine); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: focus_.Move(engine, MenuFocus::Direction::Up); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus_.Move(engine, MenuFocus::Direction::Down); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus_.Move(engine, MenuFocus::Direction::Left); break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus_.Move(engine, MenuFocus::Direction::Right); break;
+                    default: break;
                 }
                 break;
             }
@@ -419,6 +446,7 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
     int ox, oy;
     float scale;
     Layout(ox, oy, scale);
+    Button* focused = focus_.Current(engine);
     Button* hovered = engine.ui().ButtonAt(engine.input().pointerPosition());
     for (SceneNode* node : engine.ui().DrawOrder()) {
         CanvasRect r = UiRect::RectOf(*node);
@@ -431,6 +459,14 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
             }
             FillRect(renderer_, x, y, w * std::clamp(image->fillAmount, 0.0f, 1.0f), h, ToSdl(c, image->opacity()));
             if (node->name() == "citymap") DrawMap(engine, x, y, w, h);
+        }
+        if (focused && node == &focused->node()) {
+            SDL_Color ring{255, 255, 255, 255};
+            float t = std::max(2.0f, 4 * scale);
+            FillRect(renderer_, x - t, y - t, w + 2 * t, t, ring);
+            FillRect(renderer_, x - t, y + h, w + 2 * t, t, ring);
+            FillRect(renderer_, x - t, y, t, h, ring);
+            FillRect(renderer_, x + w, y, t, h, ring);
         }
         if (const Slider* slider = node->GetComponent<Slider>()) {
             FillRect(renderer_, x, y + h * 0.4f, w, h * 0.2f, SDL_Color{40, 44, 52, 255});

@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "frontend/MenuFocus.h"
+
 class Engine;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,6 +18,8 @@ struct _SDL_GameController;
 // The game in a window: SDL2 video, input and (through SdlAudioOutput) sound. Each frame the run
 // loop pumps the window's events into the engine's Input, runs the frame, then draws the world
 // through the main camera and the UI canvas over it, scaled to the window with its aspect kept.
+// Escape (pad B, Start) goes back or pauses, Return (pad A) confirms, and the arrows (d-pad)
+// move a highlight over the menus' buttons.
 class SdlFrontend {
 public:
     struct Options {
@@ -46,6 +50,8 @@ private:
     void DrawMap(Engine& engine, float x, float y, float w, float h);
     SDL_Texture* TextTexture(const std::string& text, int size, int wrap, int& w, int& h);
     void Layout(int& x, int& y, float& scale) const;
+    void Back(Engine& engine);
+    void Confirm(Engine& engine);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,4 +68,5 @@ private:
     std::string screenshots_;
     int shotsTaken_ = 0;
     bool minimised_ = false;
+    MenuFocus focus_;
 };

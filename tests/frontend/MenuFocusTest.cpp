@@ -1,0 +1,51 @@
+#include "frontend/MenuFocus.h"
+#include "game/GameConstants.h"
+#include "scenes/SceneFixture.h"
+
+namespace {
+
+class MenuFocusTest : public SceneTest {
+protected:
+    std::string Focused() {
+        Button* b = focus.Current(engine);
+        return b ? b->node().name() : "";
+    }
+    MenuFocus focus;
+};
+
+TEST_F(MenuFocusTest, ArrowsWalkTheReachableButtonsAndReturnPresses) {
+    engine.LoadScene("_MainMenu");
+    Frames(1);
+    EXPECT_EQ(Focused(), "");
+    ASSERT_TRUE(focus.Move(engine, MenuFocus::Direction::Down));
+    EXPECT_EQ(Focused(), "btn.PlayLevelSelection");  // nearest the centre
+    focus.Move(engine, MenuFocus::Direction::Down);
+    EXPECT_EQ(Focused(), "btn.PlayLevel.1");
+    focus.Move(engine, MenuFocus::Direction::Up);
+    focus.Move(engine, MenuFocus::Direction::Up);
+    EXPECT_EQ(Focused(), "btn.BacktoMM");  // up into the header
+    focus.Move(engine, MenuFocus::Direction::Right);
+    EXPECT_EQ(Focused(), "btn.BacktoMM");  // nothing further right: the highlight stays
+
+    focus.Move(engine, MenuFocus::Direction::Down);
+    EXPECT_EQ(Focused(), "btn.PrivacyPolicy");  // the nearest below, in line counting double
+    focus.Move(engine, MenuFocus::Direction::Up);
+    ASSERT_EQ(Focused(), "btn.WatchVideoStore");
+    ASSERT_TRUE(focus.Press(engine));
+    EXPECT_TRUE(Active("watchVideoStore"));
+    // The start screen's buttons now lie under the store's panel: out of reach.
+    EXPECT_EQ(Focused(), "");
+    focus.Move(engine, MenuFocus::Direction::Down);
+    EXPECT_EQ(Focused(), "btn.BacktoMM");  // the store's own buttons cannot be pressed yet
+}
+
+TEST_F(MenuFocusTest, NoHighlightWhileDriving) {
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    EXPECT_FALSE(focus.Move(engine, MenuFocus::Direction::Left));
+    EXPECT_EQ(Focused(), "");
+    EXPECT_FALSE(focus.Press(engine));
+}
+
+}  // namespace
