@@ -16,7 +16,7 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The game in a window (free roam until the menus exist). Without a display it says so.
+# The game in a window, from its splash. Without a display it says so.
 play: build
 	$(BUILD)/pizzacab
 
