@@ -128,20 +128,18 @@ void LevelSelectionHandler::DrivingLicenseModeClicked() {
     CycleHeader(true);
 }
 
-void LevelSelectionHandler::MissionsPlayLevel(int level) {
-    MenuClick();
-    GameConstants::currentMode = 4;
-    engine().prefs().SetInt(PrefKeys::SelectedMission, level);
-    LoadGame();
-    engine().log().Info("Mission Mode Load");
-}
+void LevelSelectionHandler::MissionsPlayLevel(int level) { PlayLevel(4, PrefKeys::SelectedMission, level, "Mission Mode Load"); }
 
 void LevelSelectionHandler::DrivingTestPlayLevel(int level) {
+    PlayLevel(2, PrefKeys::SelectedDrivingTest, level, "Driving Test Mode Load");
+}
+
+void LevelSelectionHandler::PlayLevel(int mode, const char* key, int level, const char* logLine) {
     MenuClick();
-    GameConstants::currentMode = 2;
-    engine().prefs().SetInt(PrefKeys::SelectedDrivingTest, level);
+    GameConstants::currentMode = mode;
+    engine().prefs().SetInt(key, level);
     LoadGame();
-    engine().log().Info("Driving Test Mode Load");
+    engine().log().Info(logLine);
 }
 
 // --- The mission strip ---

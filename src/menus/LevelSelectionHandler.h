@@ -62,6 +62,8 @@ private:
     void OwnClick();
     void MenuClick();
     void LoadGame();
+    // Hands the mode and the chosen level to the game-play scene, then loads it.
+    void PlayLevel(int mode, const char* key, int level, const char* logLine);
     void SetArrows(bool rightInteractable, bool leftInteractable);
     TimedRoutine SlideRight();
     TimedRoutine SlideLeft();
