@@ -14,6 +14,7 @@ namespace {
 
 struct CarKind {
     const char* name;
+    const char* model;  // what the showroom calls it
     VehicleController::Tuning tuning;
     float mass;
     Color paint;
@@ -21,11 +22,11 @@ struct CarKind {
 
 // From the plain taxi to the sports cab: faster, quicker off the line, surer in the corners.
 const CarKind kCars[] = {
-    {"Taxi.1", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300, {1, 0.8f, 0.08f, 1}},
-    {"Taxi.2", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250, {1, 0.55f, 0.1f, 1}},
-    {"Taxi.3", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200, {0.55f, 0.85f, 0.2f, 1}},
-    {"Taxi.4", {24, 8.0f, 17, 7, 9.0f, 1.4f, 4.6f}, 1150, {0.25f, 0.6f, 0.95f, 1}},
-    {"Taxi.5", {27, 9.5f, 18, 7, 10.0f, 1.5f, 4.4f}, 1100, {0.9f, 0.2f, 0.25f, 1}},
+    {"Taxi.1", "City Cab", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300, {1, 0.8f, 0.08f, 1}},
+    {"Taxi.2", "Metro Cab", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250, {1, 0.55f, 0.1f, 1}},
+    {"Taxi.3", "Express", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200, {0.55f, 0.85f, 0.2f, 1}},
+    {"Taxi.4", "Cruiser", {24, 8.0f, 17, 7, 9.0f, 1.4f, 4.6f}, 1150, {0.25f, 0.6f, 0.95f, 1}},
+    {"Taxi.5", "Sports Cab", {27, 9.5f, 18, 7, 10.0f, 1.5f, 4.4f}, 1100, {0.9f, 0.2f, 0.25f, 1}},
 };
 static_assert(std::size(kCars) == kCarCount);
 
@@ -36,6 +37,12 @@ const char* const kModelParts[] = {"doorClosedLeft", "doorClosedRight", "doorOpe
                                    "pizzaBox", "rearDoorClosed", "rearDoorOpen"};
 
 }  // namespace
+
+std::string CarDescription(int number) {
+    const CarKind& kind = kCars[number - 1];
+    int kmh = static_cast<int>(kind.tuning.topSpeed * 3.6f + 0.5f);
+    return std::string(kind.model) + "  -  top speed " + std::to_string(kmh) + " km/h";
+}
 
 void AddCarLook(SceneNode& car, int number) {
     const CarKind& kind = kCars[number - 1];

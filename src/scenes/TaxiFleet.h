@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 class Button;
@@ -22,3 +23,5 @@ inline constexpr int kCarCount = 5;
 // How car `number` (1 to kCarCount) looks from above: its paint and the model's parts. The
 // showroom shows the same cars as the streets.
 void AddCarLook(SceneNode& car, int number);
+// Car `number`'s name and top speed, as the showroom shows them.
+std::string CarDescription(int number);

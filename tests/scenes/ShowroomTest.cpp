@@ -59,6 +59,7 @@ TEST_F(ShowroomTest, PagingWrapsAroundBothWaysAndShowsPrices) {
     Page("btn.PreviousCar", 2);
     EXPECT_EQ(ShownCar(), 3);
     EXPECT_EQ(TextOf("priceBar/#0"), "1000");
+    EXPECT_EQ(TextOf("carName").rfind("Express", 0), 0u);  // the plate names the car on show
 }
 
 // Forward, the price and the arrows come back together 0.15 s after the press; back, the price

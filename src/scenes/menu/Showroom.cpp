@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Shape.h"
 #include "scenes/TaxiFleet.h"
+#include "scenes/menu/CarPlate.h"
 #include "scenes/detail/Turntable.h"
 #include "scenes/menu/MenuLayout.h"
 #include "scenes/menu/MenuPanels.h"
@@ -64,6 +65,9 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
 void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     auto Node = [](Button& button) { return &button.node(); };
     ui::Label(panel, "title", "Showroom", {kTop, {0, 130}, {600, 60}}, 48, palette::kTaxiYellow);
+    CarPlate& plate = panel.AddComponent<CarPlate>();
+    plate.allCars = s.allCars;
+    plate.label = ui::Label(panel, "carName", "", {kTop, {0, 185}, {800, 40}}, 28).GetComponent<Text>();
     s.previousButton = Node(ui::MakeButton(panel, "btn.PreviousCar", "<", {kLeft, {90, 0}, {110, 160}}, nullptr));
     s.nextButton = Node(ui::MakeButton(panel, "btn.NextCar", ">", {kRight, {-90, 0}, {110, 160}}, nullptr));
     s.backButton = Node(ui::MakeButton(panel, "btn.BackToMM", "Menu", {kBottomLeft, {120, -60}, {180, 64}}, nullptr,
