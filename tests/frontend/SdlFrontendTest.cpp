@@ -34,6 +34,16 @@ protected:
         window = SdlFrontend::Open({w, h, false, true, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
+    // A key pressed and let go, then a frame.
+    void Key(SDL_Keycode code) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = code;
+            SDL_PushEvent(&e);
+        }
+        Frames(1);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             window->PumpEvents(engine);
@@ -126,22 +136,32 @@ TEST_F(SdlFrontendTest, EscapePausesAndResumesAndReturnPressesTheVisibleOk) {
     GameConstants::currentMode = 2;  // a test opens with its objective and its OK button
     engine.LoadScene("_GamePlay");
     Frames(200);  // the objective's letters, then its OK
-    auto key = [&](SDL_Keycode code) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = code;
-            SDL_PushEvent(&e);
-        }
-        Frames(1);
-    };
     ASSERT_TRUE(engine.Find("Canvas/objectiveScreen")->activeInHierarchy());
-    key(SDLK_RETURN);
+    Key(SDLK_RETURN);
     EXPECT_FALSE(engine.Find("Canvas/objectiveScreen")->activeInHierarchy());
-    key(SDLK_ESCAPE);
+    Key(SDLK_ESCAPE);
     EXPECT_EQ(engine.time().timeScale(), 0.00001);
-    key(SDLK_ESCAPE);
+    Key(SDLK_ESCAPE);
     EXPECT_EQ(engine.time().timeScale(), 1.0);
+}
+
+TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
+    Open(1280, 720);
+    engine.LoadScene("_MainMenu");
+    Frames(2);
+    auto active = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
+    Key(SDLK_DOWN);  // the highlight appears on the button nearest the centre, PLAY
+    Picture shot = Snap();
+    EXPECT_GT(shot.Count(450, 296, 830, 301, 255, 255, 255, 10), 1000) << "a white frame above PLAY";
+    Key(SDLK_RETURN);
+    EXPECT_TRUE(active("Canvas/_LSSobject"));
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(active("Canvas/_MMobject"));
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(active("Canvas/exitPannel"));
+    Key(SDLK_ESCAPE);  // closes the question rather than asking it again
+    EXPECT_FALSE(active("Canvas/exitPannel"));
+    EXPECT_FALSE(engine.application().quitRequested());
 }
 
 }  // namespace
