@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -90,6 +91,24 @@ TEST_F(LoadingScreenTest, UnknownTargetIsAnErrorAndKeepsTheCurrentScene) {
     EXPECT_EQ(Active(), "Menu");
     EXPECT_TRUE(engine.log().Contains("'Nowhere' is not in the scene list"));
     EXPECT_FALSE(LoadingScreen::IsLoading());
+}
+
+}  // namespace
+
+namespace {
+
+// A button pressed between frames (as a script presses one) whose first action loads another
+// scene: the later actions still find the scene they were pressed in, which goes only after them.
+TEST_F(LoadingScreenTest, ClickBetweenFramesChangesSceneAfterItsActions) {
+    SceneNode& node = engine.activeScene()->root().AddChild("leaver");
+    Busy& busy = node.AddComponent<Busy>();
+    Button& button = node.AddComponent<Button>();
+    std::vector<std::string> seen;
+    button.AddListener([] { LoadingScreen::Load("Game", false, "LoadScreen"); });
+    button.AddListener([&] { seen.push_back(Active() + "/" + busy.node().name()); });
+    button.Click();
+    EXPECT_EQ(seen, std::vector<std::string>{"Menu/leaver"});
+    EXPECT_EQ(Active(), "LoadScreen");  // and then at once, with no frame in between
 }
 
 }  // namespace
