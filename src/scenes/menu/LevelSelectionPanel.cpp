@@ -84,8 +84,8 @@ void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
         Button& button = ui::MakeButton(strip, "btn.MissionsPlayLevel." + std::to_string(level), "Mission " + std::to_string(level),
                                         {kCentre, {x, 0}, {290, 230}}, [&h, level] { h.MissionsPlayLevel(level); });
         SetCaptionSize(button, 40);
-        ui::Label(button.node(), "time", std::to_string(static_cast<int>(GameConstants::missionsTime[static_cast<std::size_t>(k)])) + " s",
-                  {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
+        int seconds = static_cast<int>(GameConstants::missionsTime[static_cast<std::size_t>(k)]);
+        ui::Label(button.node(), "time", std::to_string(seconds) + " s", {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
     }
     ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); })
         .interactable = false;
@@ -100,6 +100,7 @@ void BuildDrivingTestPage(SceneNode& panel, LevelSelectionHandler& h) {
     SceneNode& tests = ui::Group(page, "tests", {kCentre, {0, 20}, {1100, 260}});  // child 0: the test buttons
     ui::Label(page, "title", "Driving licence tests", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
     const char* names[] = {"Beginner", "Advance", "Pro"};
+    static_assert(std::size(names) == std::tuple_size_v<decltype(GameConstants::drivingtestObjective)>);
     for (int level = 1; level <= 3; ++level) {
         SetCaptionSize(ui::MakeButton(tests, "btn.DrivingTestPlayLevel." + std::to_string(level), names[level - 1],
                                       {kCentre, {(level - 2) * 340.0f, 0}, {300, 220}},
