@@ -28,6 +28,8 @@ sanitize: deps
 
 bench: build
 	$(BUILD)/bench/pizzacab_bench
+	$(BUILD)/bench/pizzacab_gameplay_bench
+	$(BUILD)/bench/pizzacab_menu_bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

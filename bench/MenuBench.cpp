@@ -1,0 +1,44 @@
+// The menu scene: building it and a frame of it, and the big example scene's build. Run:
+// build/bench/pizzacab_menu_bench
+#include <benchmark/benchmark.h>
+
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+EngineOptions Options() {
+    EngineOptions o;
+    o.echoLog = false;
+    o.assetsDirectory = PIZZACAB_ASSETS_DIR;
+    DeclareGameSettings(o.settings);
+    return o;
+}
+
+// Building a scene and running its first frame (every Awake, OnEnable and Start).
+void BM_LoadScene(benchmark::State& state, const char* name) {
+    Engine engine(Options());
+    RegisterScenes(engine.scenes());
+    for (auto _ : state) {
+        engine.LoadScene(name);
+        engine.Frame(1.0 / 60);
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadScene, MainMenu, "_MainMenu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, BigScene, "BigScene")->Unit(benchmark::kMillisecond);
+
+// A frame of the menu with the showroom open: the turntables and the gliding camera.
+void BM_ShowroomFrame(benchmark::State& state) {
+    Engine engine(Options());
+    RegisterScenes(engine.scenes());
+    engine.LoadScene("_MainMenu");
+    engine.Frame(1.0 / 60);
+    engine.Find("Canvas/_MMobject/btn.CarSelection")->GetComponent<Button>()->Click();
+    for (auto _ : state) engine.Frame(1.0 / 60);
+}
+BENCHMARK(BM_ShowroomFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
