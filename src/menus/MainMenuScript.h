@@ -4,6 +4,8 @@
 // in isMM and isstore2MM), the coin and XP header, the settings (sound, music, graphics), the
 // store and policy pages, the exit question and the level buttons.
 
+#include <string>
+
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
 

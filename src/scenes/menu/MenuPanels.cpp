@@ -1,6 +1,7 @@
 #include "scenes/menu/MenuPanels.h"
 
 #include <string>
+#include <utility>
 
 #include "menus/MainMenuScript.h"
 #include "platform/ui/Image.h"
