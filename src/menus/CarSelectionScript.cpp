@@ -72,9 +72,8 @@ void CarSelectionScript::ShowLockState(int car) {
 // --- Paging ---
 
 void CarSelectionScript::SetArrowsInteractable(bool interactable) {
-    for (SceneNode* arrow : {nextButton, previousButton}) {
-        if (Button* button = arrow ? arrow->GetComponent<Button>() : nullptr) button->interactable = interactable;
-    }
+    SetInteractableIfPresent(nextButton, interactable);
+    SetInteractableIfPresent(previousButton, interactable);
 }
 
 // While a page turns the arrows are locked and the price and buttons hidden.

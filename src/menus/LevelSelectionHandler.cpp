@@ -14,16 +14,11 @@ namespace {
 constexpr float kSlideStep = 100;       // canvas units a step
 constexpr double kSlideSeconds = 0.1;   // game time between steps
 
-void SetInteractable(SceneNode* node, bool interactable) {
-    if (!node) return;
-    if (Button* button = node->GetComponent<Button>()) button->interactable = interactable;
-}
-
 // Buttons at positions below `opened` (the number of opened levels) are interactable.
 void OpenLevels(SceneNode* buttons, int opened) {
     if (!buttons) return;
     for (std::size_t i = 0; i < buttons->childCount(); ++i) {
-        SetInteractable(&buttons->child(i), static_cast<long long>(i) <= static_cast<long long>(opened) - 1);
+        SetInteractableIfPresent(&buttons->child(i), static_cast<long long>(i) <= static_cast<long long>(opened) - 1);
     }
 }
 
@@ -148,8 +143,8 @@ void LevelSelectionHandler::MissionMoveRight() { StartRoutine(SlideRight(), "Mis
 void LevelSelectionHandler::MissionMoveLeft() { StartRoutine(SlideLeft(), "MissionMoveLeft"); }
 
 void LevelSelectionHandler::SetArrows(bool rightInteractable, bool leftInteractable) {
-    SetInteractable(missionRightButton, rightInteractable);
-    SetInteractable(missionLeftBtn, leftInteractable);
+    SetInteractableIfPresent(missionRightButton, rightInteractable);
+    SetInteractableIfPresent(missionLeftBtn, leftInteractable);
 }
 
 TimedRoutine LevelSelectionHandler::SlideRight() {

@@ -221,7 +221,7 @@ void MainMenuScript::ApplyGraphicSetting() {
     int chosen = value == 0 || value == 1 ? value : 2;  // anything else counts as the finest
     if (graphicPannel) {
         for (std::size_t i = 0; i < graphicPannel->childCount() && i < 3; ++i) {
-            if (Button* button = graphicPannel->child(i).GetComponent<Button>()) button->interactable = static_cast<int>(i) != chosen;
+            SetInteractableIfPresent(&graphicPannel->child(i), static_cast<int>(i) != chosen);
         }
     }
     engine().quality().SetQualityLevel(3 + chosen);

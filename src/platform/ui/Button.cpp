@@ -25,3 +25,8 @@ void Button::OnDisable() { engine().ui().Forget(*this); }
 Button::~Button() {
     if (Engine::HasCurrent()) Engine::Current().ui().Forget(*this);
 }
+
+void SetInteractableIfPresent(SceneNode* node, bool interactable) {
+    if (!node) return;
+    if (Button* button = node->GetComponent<Button>()) button->interactable = interactable;
+}

@@ -25,3 +25,6 @@ private:
     std::vector<std::function<void()>> onClick_;
     bool pressed_ = false;
 };
+
+// Makes the button on `node` pressable or not; nothing when there is no node or no button.
+void SetInteractableIfPresent(SceneNode* node, bool interactable);
