@@ -33,6 +33,10 @@ Engine::Engine(EngineOptions options)
     } else {
         urlOpener_ = std::make_unique<RecordingUrlOpener>(log_);
     }
+    web_ = std::make_unique<Web>(log_, settings_);
+    network_ = std::make_unique<Network>(log_, *web_, settings_);
+    remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory);
+    remoteConfig_->Fetch(*web_, settings_.String("remoteConfigUrl"));
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);
@@ -276,6 +280,8 @@ void Engine::Frame(double unscaledStep) {
     time_.BeginFrame(unscaledStep);
     audio_.Advance(unscaledStep);
     ui_.Dispatch(input_.pointerEvents());
+    web_->Poll();
+    network_->Poll();
     while (time_.TakeFixedStep()) {
         time_.inFixedStep_ = true;
         fixedUpdates_.ForEach([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });

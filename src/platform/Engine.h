@@ -8,7 +8,7 @@
 //   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
-// One frame: pointer input to the UI; physics steps (per accrued 0.02 s of scaled time:
+// One frame: pointer input to the UI; web transfers and network answers; physics steps (per accrued 0.02 s of scaled time:
 // FixedUpdate, the world step, then trigger and contact events); Start for components not yet
 // started; Update; tweens; routines due this frame; LateUpdate; end of frame: deferred destroys,
 // scene-load transitions, the prefs flush, gains to the audio output, a requested quit. Audio
@@ -41,6 +41,9 @@
 #include "platform/Tween.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/UrlOpener.h"
+#include "platform/net/Network.h"
+#include "platform/net/RemoteConfig.h"
+#include "platform/net/Web.h"
 #include "platform/detail/StepList.h"
 #include "platform/ui/UiSystem.h"
 
@@ -87,6 +90,9 @@ public:
     LoadingScreen& loadingScreen() { return loadingScreen_; }
     RoutineScheduler& routines() { return routines_; }
     UiSystem& ui() { return ui_; }
+    Web& web() { return *web_; }
+    Network& network() { return *network_; }
+    RemoteConfig& remoteConfig() { return *remoteConfig_; }
 
     // Scenes.
     SceneRegistry& scenes() { return registry_; }
@@ -159,6 +165,10 @@ private:
     Random random_;
     Input input_;
     Settings settings_;
+    // Before the routines: a routine waiting on a request cancels it as it ends.
+    std::unique_ptr<Web> web_;
+    std::unique_ptr<Network> network_;
+    std::unique_ptr<RemoteConfig> remoteConfig_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urlOpener_;
     Application application_;

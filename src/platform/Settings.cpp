@@ -19,6 +19,15 @@ Settings Settings::WithPlatformDefaults() {
     Settings s;
     s.Declare("applicationId", std::string("com.pizzacab.taxi"), "the application identifier (package name)");
     s.Declare("pauseOnFocusLoss", true, "losing the window's focus during play presses the pause button");
+    s.Declare("webConnectTimeoutSeconds", 5.0, "seconds a web request may take to connect");
+    s.Declare("webTimeoutSeconds", 15.0, "seconds a web request may take in all");
+    s.Declare("networkReachability", std::string("system"),
+              "whether a network is reachable: system (ask the system), online or offline (forced, for testers)");
+    s.Declare("connectivityProbeUrl", std::string(),
+              "the address the connectivity probe GETs; empty: the probe answers whether a network is reachable");
+    s.Declare("connectivityProbeSeconds", 3.0, "seconds the connectivity probe waits for a 2xx answer");
+    s.Declare("remoteConfigUrl", std::string(),
+              "the remote configuration (a JSON object of numbers and booleans) downloaded at start; empty: none");
     return s;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Log;
+class Settings;
+class Web;
+
+// Whether the device can reach a network, and whether the internet answers.
+//
+// Reachability follows the setting "networkReachability": "system" (a network interface other
+// than loopback is up and has an address), "online" or "offline" (forced, for testers).
+// The connectivity probe GETs "connectivityProbeUrl" and answers true on a 2xx within
+// "connectivityProbeSeconds"; with no address set it answers whether the network is reachable.
+// Every probe gets exactly one answer, always in a later Poll(), on the main thread.
+class Network {
+public:
+    enum class Mode { System, Online, Offline };
+
+    Network(Log& log, Web& web, const Settings& settings);
+
+    bool IsReachable() const;
+    void Probe(std::function<void(bool)> answer);
+    // Called once a frame by the engine, after Web::Poll: delivers the probes' answers.
+    void Poll();
+
+    Mode mode() const { return mode_; }
+    void SetMode(Mode mode) { mode_ = mode; }
+    // "system", "online" or "offline"; false for any other text.
+    static bool ParseMode(const std::string& text, Mode& mode);
+
+private:
+    Log& log_;
+    Web& web_;
+    Mode mode_ = Mode::System;
+    std::string probeUrl_;
+    double probeSeconds_ = 3;
+    std::vector<std::function<void()>> answers_;  // due in the next Poll
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+class Log;
+class Web;
+
+// The remote settings: typed reads that answer the caller's default for a key not held.
+//
+// Values come from a JSON object of numbers and booleans at the setting "remoteConfigUrl",
+// downloaded at start through Web. A good download replaces the held values and is kept in the
+// data directory ("remote-config.json", by atomic replacement), so a start without network uses
+// the values fetched last. A download that fails or does not parse changes nothing and says so
+// in the log. With no address set, only the defaults answer (and whatever was kept).
+class RemoteConfig {
+public:
+    using Value = std::variant<bool, double>;
+    static constexpr const char* kFileName = "remote-config.json";
+
+    // Reads the values kept in `dataDirectory`, if any.
+    RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory);
+
+    // An integer key holds a whole number in the 32-bit range; a boolean key holds true or false.
+    // Anything else, or no such key, answers the default.
+    int GetInt(std::string_view key, int defaultValue) const;
+    bool GetBool(std::string_view key, bool defaultValue) const;
+    bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+    // Starts the download; nothing when the address is empty.
+    void Fetch(Web& web, const std::string& url);
+    // Takes a document's values, as a download does; false (and a log line) when it is refused.
+    bool Apply(std::string_view json, const std::string& source);
+    void Set(std::string key, Value value) { values_[std::move(key)] = value; }
+
+private:
+    Log& log_;
+    std::optional<std::filesystem::path> directory_;
+    std::map<std::string, Value, std::less<>> values_;
+};
