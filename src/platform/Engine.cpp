@@ -40,6 +40,7 @@ Engine::Engine(EngineOptions options)
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);
+    ads_ = std::make_unique<AdNetworks>(*this);
 }
 
 Engine::~Engine() {
@@ -282,6 +283,7 @@ void Engine::Frame(double unscaledStep) {
     ui_.Dispatch(input_.pointerEvents());
     web_->Poll();
     network_->Poll();
+    ads_->Poll();
     while (time_.TakeFixedStep()) {
         time_.inFixedStep_ = true;
         fixedUpdates_.ForEach([&](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });

@@ -8,11 +8,12 @@
 //   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
-// One frame: pointer input to the UI; web transfers and network answers; physics steps (per accrued 0.02 s of scaled time:
-// FixedUpdate, the world step, then trigger and contact events); Start for components not yet
-// started; Update; tweens; routines due this frame; LateUpdate; end of frame: deferred destroys,
-// scene-load transitions, the prefs flush, gains to the audio output, a requested quit. Audio
-// play positions advance at the start of the frame.
+// One frame: pointer input to the UI; web transfers, network answers and ad network events;
+// physics steps (per accrued 0.02 s of scaled time: FixedUpdate, the world step, then trigger and
+// contact events); Start for components not yet started; Update; tweens; routines due this
+// frame; LateUpdate; end of frame: deferred destroys, scene-load transitions, the prefs flush,
+// gains to the audio output, a requested quit. Audio play positions advance at the start of the
+// frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,7 @@
 #include "platform/Tween.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/UrlOpener.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/net/Network.h"
 #include "platform/net/RemoteConfig.h"
 #include "platform/net/Web.h"
@@ -93,6 +95,7 @@ public:
     Web& web() { return *web_; }
     Network& network() { return *network_; }
     RemoteConfig& remoteConfig() { return *remoteConfig_; }
+    AdNetworks& ads() { return *ads_; }
 
     // Scenes.
     SceneRegistry& scenes() { return registry_; }
@@ -182,6 +185,7 @@ private:
     SceneRegistry registry_;
     UiSystem ui_;
 
+    std::unique_ptr<AdNetworks> ads_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::string pendingSceneLoad_;

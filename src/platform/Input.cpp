@@ -38,16 +38,19 @@ void Input::PointerUp(Vec2 position) {
 }
 
 bool Input::GetKey(std::string_view name) const {
+    if (blocked_) return false;
     auto it = keys_.find(Normalise(name));
     return it != keys_.end() && (it->second.held || it->second.down);
 }
 
 bool Input::GetKeyDown(std::string_view name) const {
+    if (blocked_) return false;
     auto it = keys_.find(Normalise(name));
     return it != keys_.end() && it->second.down;
 }
 
 bool Input::GetKeyUp(std::string_view name) const {
+    if (blocked_) return false;
     auto it = keys_.find(Normalise(name));
     return it != keys_.end() && it->second.up;
 }

@@ -31,13 +31,19 @@ public:
         PointerUp(position);
     }
 
+    // While blocked (a full-screen ad covers the game), the game reads no key, axis or any-key
+    // press; what is fed is still kept, and pointer taps still reach the UI on top.
+    void SetBlocked(bool blocked) { blocked_ = blocked; }
+    bool blocked() const { return blocked_; }
+
     // Reading.
     bool GetKey(std::string_view name) const;
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
     // Any key or pointer button went down in this frame.
-    bool anyKeyDown() const { return anyDown_; }
+    bool anyKeyDown() const { return anyDown_ && !blocked_; }
     float GetAxis(std::string_view name) const {
+        if (blocked_) return 0.0f;
         auto it = axes_.find(Normalise(name));
         return it == axes_.end() ? 0.0f : it->second;
     }
@@ -60,4 +66,5 @@ private:
     Vec2 pointer_;
     bool pointerHeld_ = false;
     bool anyDown_ = false;
+    bool blocked_ = false;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/TextFile.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/detail/JsonText.h"
 
 namespace {
@@ -28,6 +29,7 @@ Settings Settings::WithPlatformDefaults() {
     s.Declare("connectivityProbeSeconds", 3.0, "seconds the connectivity probe waits for a 2xx answer");
     s.Declare("remoteConfigUrl", std::string(),
               "the remote configuration (a JSON object of numbers and booleans) downloaded at start; empty: none");
+    AdNetworks::DeclareSettings(s);
     return s;
 }
 

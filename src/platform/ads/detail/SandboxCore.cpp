@@ -1,0 +1,96 @@
+#include "platform/ads/detail/SandboxCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace detail {
+
+SandboxCore::SandboxCore(Engine& engine) : engine_(engine), screen_(engine) {
+    const Settings& settings = engine.settings();
+    loadSeconds_ = std::max(0.0, settings.Number("adLoadSeconds"));
+    fillChance_ = {settings.Number("adFillAdMob"), settings.Number("adFillChartboost"), settings.Number("adFillAppLovin"),
+                   settings.Number("adFillEngineAds")};
+}
+
+Log& SandboxCore::log() const { return engine_.log(); }
+
+void SandboxCore::Load(AdNetworkId network, std::function<void(bool)> done, double extraSeconds) {
+    double due = engine_.time().unscaledTime() + loadSeconds_ + std::max(0.0, extraSeconds);
+    loads_.push_back({due, nextOrder_++, network, std::move(done)});
+}
+
+void SandboxCore::Post(std::function<void()> event) { events_.push_back(std::move(event)); }
+
+bool SandboxCore::Fills(AdNetworkId network) {
+    if (forced_[Index(network)]) return *forced_[Index(network)];
+    double chance = fillChance_[Index(network)];
+    // Certain answers draw nothing, so that the game's random sequence stays as it was.
+    if (chance >= 1) return true;
+    if (chance <= 0) return false;
+    return engine_.random().Value() < chance;
+}
+
+bool SandboxCore::Open(FullScreen ad) {
+    const char* name = AdNetworks::NameOf(ad.network);
+    if (showing_) {
+        log().Info(std::string(name) + ": cannot show " + ad.placement + " while another ad is on the screen");
+        return false;
+    }
+    log().Info(std::string(name) + ": showing " + ad.placement);
+    openedAt_ = engine_.time().unscaledTime();
+    screen_.Open(name, ad.placement, ad.video, [this] { End(AdNetworks::Ending::Close); },
+                 [this] { End(AdNetworks::Ending::Skip); });
+    screen_.Update(false, 0, static_cast<int>(kVideoSeconds));
+    engine_.input().SetBlocked(true);
+    showing_ = std::move(ad);
+    return true;
+}
+
+bool SandboxCore::End(AdNetworks::Ending how) {
+    if (!showing_) return false;
+    FullScreen ad = std::move(*showing_);
+    showing_.reset();
+    screen_.Close();
+    engine_.input().SetBlocked(false);
+    if (ad.ended) ad.ended(how);
+    return true;
+}
+
+std::optional<AdNetworks::Showing> SandboxCore::showing() const {
+    if (!showing_) return std::nullopt;
+    return AdNetworks::Showing{showing_->network, showing_->placement, showing_->video};
+}
+
+void SandboxCore::Poll() {
+    double now = engine_.time().unscaledTime();
+    if (!loads_.empty()) {
+        std::vector<PendingLoad> due;
+        auto notYet = std::partition(loads_.begin(), loads_.end(), [now](const PendingLoad& l) { return l.due <= now + 1e-9; });
+        std::move(loads_.begin(), notYet, std::back_inserter(due));
+        loads_.erase(loads_.begin(), notYet);
+        std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+        for (PendingLoad& load : due) load.done(Fills(load.network));
+    }
+    if (!events_.empty()) {
+        std::vector<std::function<void()>> batch;
+        batch.swap(events_);
+        for (auto& event : batch) event();
+    }
+    if (showing_) {
+        double elapsed = now - openedAt_;
+        if (showing_->video) {
+            if (elapsed >= kVideoSeconds) {
+                End(AdNetworks::Ending::Finish);
+                return;
+            }
+            screen_.Update(false, static_cast<float>(elapsed / kVideoSeconds),
+                           static_cast<int>(std::ceil(kVideoSeconds - elapsed)));
+        } else {
+            screen_.Update(elapsed >= kCloseAfterSeconds, 0, 0);
+        }
+    }
+}
+
+}  // namespace detail
