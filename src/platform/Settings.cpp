@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,12 @@ const char* TypeName(const Settings::Value& v) {
     return kNames[v.index()];
 }
 
+std::string JoinedChoices(const std::vector<std::string>& choices) {
+    std::string text;
+    for (const std::string& c : choices) text += (text.empty() ? "" : ", ") + c;
+    return text;
+}
+
 }  // namespace
 
 Settings Settings::WithPlatformDefaults() {
@@ -22,8 +29,8 @@ Settings Settings::WithPlatformDefaults() {
     s.Declare("pauseOnFocusLoss", true, "losing the window's focus during play presses the pause button");
     s.Declare("webConnectTimeoutSeconds", 5.0, "seconds a web request may take to connect");
     s.Declare("webTimeoutSeconds", 15.0, "seconds a web request may take in all");
-    s.Declare("networkReachability", std::string("system"),
-              "whether a network is reachable: system (ask the system), online or offline (forced, for testers)");
+    s.DeclareChoice("networkReachability", "system", {"system", "online", "offline"},
+                    "whether a network is reachable: system (ask the system), online or offline (forced, for testers)");
     s.Declare("connectivityProbeUrl", std::string(),
               "the address the connectivity probe GETs; empty: the probe answers whether a network is reachable");
     s.Declare("connectivityProbeSeconds", 3.0, "seconds the connectivity probe waits for a 2xx answer");
@@ -35,7 +42,16 @@ Settings Settings::WithPlatformDefaults() {
 
 void Settings::Declare(const std::string& key, Value defaultValue, std::string meaning) {
     if (entries_.contains(key)) throw std::logic_error("setting '" + key + "' is declared twice");
-    entries_[key] = {std::move(defaultValue), std::move(meaning)};
+    entries_[key] = {std::move(defaultValue), std::move(meaning), {}};
+}
+
+void Settings::DeclareChoice(const std::string& key, std::string defaultValue, std::vector<std::string> allowed,
+                             std::string meaning) {
+    if (std::find(allowed.begin(), allowed.end(), defaultValue) == allowed.end()) {
+        throw std::logic_error("setting '" + key + "' defaults to a value it does not allow");
+    }
+    Declare(key, std::move(defaultValue), std::move(meaning));
+    entries_[key].choices = std::move(allowed);
 }
 
 void Settings::Set(const std::string& key, Value value, const std::string& source) {
@@ -48,6 +64,11 @@ void Settings::Set(const std::string& key, Value value, const std::string& sourc
     }
     if (current.index() != value.index()) {
         throw Error(source + ": setting \"" + key + "\" must be " + TypeName(current) + ", not " + TypeName(value));
+    }
+    const std::vector<std::string>& choices = it->second.choices;
+    if (!choices.empty() && std::find(choices.begin(), choices.end(), std::get<std::string>(value)) == choices.end()) {
+        throw Error(source + ": setting \"" + key + "\" must be one of " + JoinedChoices(choices) + ", not \"" +
+                    std::get<std::string>(value) + "\"");
     }
     current = std::move(value);
 }

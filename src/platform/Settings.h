@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The game's settings: compiled-in defaults, declared by the layers that own them, overridden by
 // a JSON file (--config FILE) whose keys must all be declared and of the declared type.
@@ -21,6 +22,10 @@ public:
     static Settings WithPlatformDefaults();
 
     void Declare(const std::string& key, Value defaultValue, std::string meaning);
+    // A text setting that takes one of a few words only; Set and LoadFile refuse any other with
+    // an Error naming the key and the words allowed.
+    void DeclareChoice(const std::string& key, std::string defaultValue, std::vector<std::string> allowed,
+                       std::string meaning);
     // Overrides declared settings from a JSON object; throws Error.
     void LoadFile(const std::filesystem::path& file);
     // Overrides one setting; throws Error for an undeclared key or a value of another type.
@@ -35,6 +40,7 @@ public:
     struct Entry {
         Value value;
         std::string meaning;
+        std::vector<std::string> choices;  // the words a choice setting allows; empty for any value
     };
     const std::map<std::string, Entry>& entries() const { return entries_; }
 

@@ -33,10 +33,13 @@ protected:
 };
 
 TEST_F(SettingsTest, FileOverridesDeclaredDefaults) {
-    EXPECT_EQ(LoadError(R"({"storeUrl": "https://example.org/app?id=", "fill": 1, "pauseOnFocusLoss": false})"), "");
+    EXPECT_EQ(LoadError(R"({"storeUrl": "https://example.org/app?id=", "fill": 1, "pauseOnFocusLoss": false,
+                         "networkReachability": "offline"})"),
+              "");
     EXPECT_EQ(settings.String("storeUrl"), "https://example.org/app?id=");
     EXPECT_DOUBLE_EQ(settings.Number("fill"), 1.0);  // a whole number may stand for a number
     EXPECT_FALSE(settings.Bool("pauseOnFocusLoss"));
+    EXPECT_EQ(settings.String("networkReachability"), "offline");
     EXPECT_EQ(settings.String("applicationId"), "com.pizzacab.taxi");
 }
 
@@ -51,6 +54,8 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithTheFileAndTheKeyOrLine) {
         {R"({"fill": [1]})", ": setting \"fill\" has a value of no setting's type"},
         {"{\n\"fill\": 0.5,\n\"storeUrl\" \"x\"\n}", ":3: "},
         {"[]", ": expected an object of settings"},
+        {R"({"networkReachability": "sometimes"})",
+         ": setting \"networkReachability\" must be one of system, online, offline, not \"sometimes\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
