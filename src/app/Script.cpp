@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include "platform/TextFile.h"
+#include "platform/ads/AdNetworks.h"
 
 #include <charconv>
 #include <cmath>
@@ -85,6 +86,13 @@ private:
     std::size_t at_ = 0;
 };
 
+std::string NetworkKey(const std::string& key) {
+    if (!AdNetworks::ParseKey(key)) {
+        throw LineError("unknown ad network '" + key + "' (admob, chartboost, applovin or engineads)");
+    }
+    return key;
+}
+
 ScriptCondition ParseCondition(Words& w) {
     using K = ScriptCondition::Kind;
     ScriptCondition c{};
@@ -129,6 +137,19 @@ ScriptCondition ParseCondition(Words& w) {
         w.Expect("contains");
         c.kind = head == "log" ? K::LogContains : K::OpenedContains;
         c.text = w.Quoted("the text");
+    } else if (head == "ad") {
+        std::string how = w.Word("'showing' or 'none'");
+        if (how == "none") {
+            c.kind = K::AdNone;
+        } else if (how == "showing") {
+            c.kind = K::AdShowing;
+            std::string what = w.Word("NETWORK or NETWORK:PLACEMENT");
+            auto colon = what.find(':');
+            c.subject = NetworkKey(what.substr(0, colon));
+            if (colon != std::string::npos) c.text = what.substr(colon + 1);
+        } else {
+            throw LineError("expected 'showing' or 'none', got '" + how + "'");
+        }
     } else {
         throw LineError("unknown condition '" + head + "'");
     }
@@ -192,6 +213,20 @@ ScriptCommand ParseCommand(std::string_view line) {
     } else if (head == "screenshot") {
         c.kind = K::Screenshot;
         c.name = w.Word("a file name");
+    } else if (head == "ad") {
+        std::string what = w.Word("fill, finish, skip, close or fail");
+        if (what == "fill") {
+            c.kind = K::AdFill;
+            c.name = NetworkKey(w.Word("an ad network"));
+            std::string state = w.Word("on or off");
+            if (state != "on" && state != "off") throw LineError("expected on or off, got '" + state + "'");
+            c.on = state == "on";
+        } else if (what == "finish" || what == "skip" || what == "close" || what == "fail") {
+            c.kind = K::AdEnd;
+            c.action = what;
+        } else {
+            throw LineError("expected fill, finish, skip, close or fail, got '" + what + "'");
+        }
     } else if (head == "echo") {
         c.kind = K::Echo;  // the text is the rest of the line, taken by ParseScript
         return c;

@@ -10,20 +10,22 @@
 // An automation script, parsed: one command a line, '#' starts a comment.
 //   wait S | frames N | until COND [within S] | expect COND | click REF | key NAME down|up|tap
 //   pointer X Y | load SCENE | set mode N | set pref KEY VALUE | teleport REF
-//   autopilot on|off | screenshot FILE | echo TEXT | quit
+//   autopilot on|off | screenshot FILE | ad fill NETWORK on|off | ad finish|skip|close|fail
+//   echo TEXT | quit
 // Conditions:
 //   scene is NAME | active REF | inactive REF | text REF is "T" | text REF contains "T"
 //   interactable REF | not-interactable REF | pref KEY is VALUE | pref KEY in A..B | pref KEY absent
-//   timescale is X | log contains "T" | opened contains "T"
+//   timescale is X | log contains "T" | opened contains "T" | ad showing NETWORK[:PLACEMENT] | ad none
+// NETWORK is admob, chartboost, applovin or engineads.
 
 struct ScriptCondition {
     enum class Kind {
         SceneIs, Active, Inactive, TextIs, TextContains, Interactable, NotInteractable,
-        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains,
+        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains, AdShowing, AdNone,
     };
     Kind kind;
-    std::string subject;  // scene name, REF or pref key
-    std::string text;     // a quoted text
+    std::string subject;  // scene name, REF, pref key or ad network
+    std::string text;     // a quoted text; the ad's placement (empty for any)
     std::variant<int, std::string> value;  // pref KEY is VALUE
     int low = 0, high = 0;                 // pref KEY in A..B
     double number = 0;                     // timescale is X
@@ -32,7 +34,7 @@ struct ScriptCondition {
 struct ScriptCommand {
     enum class Kind {
         Wait, Frames, Until, Expect, Click, Key, Pointer, Load, SetMode, SetPref,
-        Teleport, Autopilot, Screenshot, Echo, Quit,
+        Teleport, Autopilot, Screenshot, AdFill, AdEnd, Echo, Quit,
     };
     Kind kind;
     int line = 0;
@@ -40,9 +42,10 @@ struct ScriptCommand {
     double seconds = 0;  // wait S; until ... within S
     int count = 0;       // frames N; set mode N
     float x = 0, y = 0;  // pointer X Y
-    std::string name;    // key NAME, load SCENE, set pref KEY, click/teleport REF, screenshot FILE, echo TEXT
-    std::string action;  // key down|up|tap
-    bool on = false;     // autopilot on|off
+    std::string name;    // key NAME, load SCENE, set pref KEY, click/teleport REF, screenshot FILE,
+                         // ad fill NETWORK, echo TEXT
+    std::string action;  // key down|up|tap; ad finish|skip|close|fail
+    bool on = false;     // autopilot on|off; ad fill on|off
     std::variant<int, std::string> value;  // set pref KEY VALUE
     std::optional<ScriptCondition> condition;
 };

@@ -6,6 +6,7 @@
 
 #include "app/NodeRef.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -28,6 +29,18 @@ std::string ShowNumber(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+std::string ShowAd(const std::optional<AdNetworks::Showing>& ad) {
+    if (!ad) return "no ad";
+    return std::string(AdNetworks::KeyOf(ad->network)) + ":" + ad->placement;
+}
+
+AdNetworks::Ending EndingOf(const std::string& action) {
+    if (action == "finish") return AdNetworks::Ending::Finish;
+    if (action == "skip") return AdNetworks::Ending::Skip;
+    if (action == "close") return AdNetworks::Ending::Close;
+    return AdNetworks::Ending::Fail;
 }
 
 // The one node a command means: among several matches, the ones active in the hierarchy.
@@ -161,6 +174,12 @@ ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
             if (!why.empty()) return {false, "a screenshot", why};
             return {};
         }
+        case K::AdFill:
+            engine_.ads().ForceFill(*AdNetworks::ParseKey(c.name), c.on);
+            return {};
+        case K::AdEnd:
+            if (!engine_.ads().End(EndingOf(c.action))) return {false, "an ad showing", "none"};
+            return {};
         case K::Echo:
             out_ << c.name << "\n";
             return {};
@@ -254,6 +273,15 @@ ScriptPlayer::Outcome ScriptPlayer::Evaluate(const ScriptCondition& c) const {
                 all += (all.empty() ? "" : ", ") + Quote(a);
             }
             return {held, "an opened address containing " + Quote(c.text), opened.empty() ? "none opened" : all};
+        }
+        case K::AdShowing: {
+            std::optional<AdNetworks::Showing> now = engine_.ads().showing();
+            bool held = now && AdNetworks::KeyOf(now->network) == c.subject && (c.text.empty() || now->placement == c.text);
+            return {held, "an ad showing from " + c.subject + (c.text.empty() ? "" : ":" + c.text), ShowAd(now)};
+        }
+        case K::AdNone: {
+            std::optional<AdNetworks::Showing> now = engine_.ads().showing();
+            return {!now, "no ad", ShowAd(now)};
         }
     }
     return {false, "a known condition", "another"};

@@ -134,14 +134,24 @@ void SdlFrontend::Layout(int& x, int& y, float& scale) const {
 }
 
 // Escape, or the pad's B and Start: resume or pause in play, close the exit question, else back.
+// Over an ad they skip or close the ad only, once its buttons show.
 void SdlFrontend::Back(Engine& engine) {
     focus_.Clear();
+    if (engine.ads().showing()) {
+        PressFirst(engine, {"btn.SkipAd", "btn.CloseAd"});
+        return;
+    }
     PressFirst(engine, {"btn.Resume", "btn.Pause", "btn.OnExit.false", "btn.BacktoMM"});
 }
 
 // Return, or the pad's A: the highlighted button, else the OK of whatever text is showing.
 void SdlFrontend::Confirm(Engine& engine) {
-    if (!focus_.Press(engine)) PressFirst(engine, {"btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
+    if (focus_.Press(engine)) return;
+    if (engine.ads().showing()) {
+        PressFirst(engine, {"btn.CloseAd"});
+        return;
+    }
+    PressFirst(engine, {"btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
 }
 
 bool SdlFrontend::PumpEvents(Engine& engine) {
@@ -245,7 +255,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && minimised_) {
                     minimised_ = false;
                     engine.SetApplicationPaused(false);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_) {
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_ && !engine.ads().showing()) {
                     engine.ForEachNode([](SceneNode& n) {
                         Button* b = n.GetComponent<Button>();
                         if (b && n.name() == "btn.Pause" && n.activeInHierarchy() && b->interactable) b->Click();

@@ -1,8 +1,9 @@
 #include "scenes/SceneList.h"
 
+#include "ads/AdSettings.h"
+#include "game/GameSettings.h"
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
-#include "game/GameSettings.h"
 #include "scenes/BigScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
@@ -22,4 +23,7 @@ void RegisterScenes(SceneRegistry& registry) {
     registry.Register("Demo", BuildDemoScene);  // the engine's own demo, for developers
 }
 
-void DeclareGameSettings(Settings& settings) { GameSettings::Declare(settings); }
+void DeclareGameSettings(Settings& settings) {
+    GameSettings::Declare(settings);
+    AdSettings::Declare(settings);
+}

@@ -1,9 +1,15 @@
 #include "scenes/SplashScene.h"
 
+#include "ads/AdMob_Vok.h"
+#include "ads/AdSettings.h"
+#include "ads/AdsIds_Vok.h"
+#include "ads/Lovin_Vok.h"
 #include "game/Data.h"
 #include "game/GameConstants.h"
 #include "menus/SceneSwitch_Vok.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/detail/UiBuilder.h"
@@ -12,11 +18,31 @@ namespace {
 
 constexpr int kSplashSeconds = 3;
 
+// The ad configuration and the two adapters that survive every load. The configuration comes
+// first, so its creation step has handed the ids over before either adapter's first frame.
+void AddAdKit(SceneNode& root) {
+    const Settings& settings = root.engine().settings();
+    AdsIds_Vok& ids = root.AddChild("AdsIds").AddComponent<AdsIds_Vok>();
+    ids.bannerPosition = BannerPosition::Bottom;
+    ids.bannerSize = BannerSize::Banner;
+    ids.chartboostId = settings.String(AdSettings::kChartboostAppId);
+    ids.chartboostSignature = settings.String(AdSettings::kChartboostSignature);
+    ids.adAppId = settings.String(AdSettings::kAdMobAppId);
+    ids.adMobBanner = settings.String(AdSettings::kAdMobBannerId);
+    ids.adMobInterstitial = settings.String(AdSettings::kAdMobInterstitialId);
+    ids.applovinSdkKey = settings.String(AdSettings::kAppLovinSdkKey);
+    ids.engineAdsId = settings.String(AdSettings::kEngineAdsGameId);
+    ids.OnValidate();
+    root.AddChild("AdMob_Vok").AddComponent<AdMob_Vok>();
+    root.AddChild("Lovin_Vok").AddComponent<Lovin_Vok>();
+}
+
 }  // namespace
 
 void BuildSplashScene(Scene& scene) {
     SceneNode& root = scene.root();
     root.AddChild("Data").AddComponent<Data>();
+    AddAdKit(root);
     root.AddChild("SceneSwitch").AddComponent<SceneSwitch_Vok>().time = kSplashSeconds;
 
     SceneNode& canvas = root.AddChild("Canvas");

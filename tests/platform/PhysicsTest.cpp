@@ -66,8 +66,16 @@ TEST_F(PhysicsTest, SwitchingOffOrDestroyingASideEndsTheOverlapAtOnce) {
     engine.Find("zone")->SetActive(true);
     Frames(2, 0.02);
     EXPECT_EQ(ears->Count("enter zone"), 2);
-    engine.DestroyImmediate(*engine.Find("zone"));
+    engine.Find("zone")->GetComponent<Collider>()->SetEnabled(false);  // the node stays active
     EXPECT_EQ(ears->Count("exit zone"), 2);
+    Frames(2, 0.02);
+    EXPECT_EQ(ears->Count("enter zone"), 2);
+    engine.Find("zone")->GetComponent<Collider>()->SetEnabled(true);
+    Frames(2, 0.02);
+    EXPECT_EQ(ears->Count("enter zone"), 3);
+
+    engine.DestroyImmediate(*engine.Find("zone"));
+    EXPECT_EQ(ears->Count("exit zone"), 3);
 }
 
 TEST_F(PhysicsTest, SolidBodiesCollideAndReportTheContact) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,11 @@ class Network {
 public:
     enum class Mode { System, Online, Offline };
 
+    // Throws Settings::Error for a "networkReachability" that is none of the three words.
     Network(Log& log, Web& web, const Settings& settings);
+    ~Network();
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
 
     bool IsReachable() const;
     void Probe(std::function<void(bool)> answer);
@@ -32,10 +39,14 @@ public:
     static bool ParseMode(const std::string& text, Mode& mode);
 
 private:
+    // A probe wants a status, not a document; a larger answer is not the probe page.
+    static constexpr std::size_t kProbeMaxBytes = 64 * 1024;
+
     Log& log_;
     Web& web_;
     Mode mode_ = Mode::System;
     std::string probeUrl_;
     double probeSeconds_ = 3;
     std::vector<std::function<void()>> answers_;  // due in the next Poll
+    std::set<std::uint64_t> probes_;              // the web requests of probes under way
 };

@@ -2,12 +2,38 @@
 
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "platform/Log.h"
+#include "platform/TextFile.h"
+#include "platform/detail/AtomicFile.h"
+#include "platform/detail/JsonText.h"
 #include "platform/net/Web.h"
 
+namespace {
+
+// The document is flat: members are numbers and booleans, so any nesting is refused anyway; the
+// cap only keeps hostile text from recursing deep before it is.
+constexpr int kMaxDepth = 8;
+
+}  // namespace
+
 RemoteConfig::RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory)
-    : log_(log), directory_(std::move(dataDirectory)) {}
+    : log_(log), directory_(std::move(dataDirectory)) {
+    if (!directory_) return;
+    std::filesystem::path kept = *directory_ / kFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(kept, error)) return;
+    try {
+        Apply(ReadTextFile(kept.string()), kept.string());
+    } catch (const std::exception& e) {
+        log_.Error(std::string("remote configuration: ") + e.what());
+    }
+}
+
+RemoteConfig::~RemoteConfig() {
+    if (web_ && request_) web_->Cancel(request_);
+}
 
 int RemoteConfig::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
@@ -27,6 +53,60 @@ bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
     return value ? *value : defaultValue;
 }
 
-void RemoteConfig::Fetch(Web&, const std::string&) {}
+void RemoteConfig::Fetch(Web& web, const std::string& url) {
+    if (url.empty()) return;
+    if (web_ && request_) web_->Cancel(request_);
+    web_ = &web;
+    std::string source = Web::Origin(url);
+    request_ = web.Get(url, [this, source](WebResponse response) {
+        request_ = 0;
+        if (!response.ok) {
+            log_.Error("remote configuration: download failed (" + response.error + "); keeping the values held");
+            return;
+        }
+        if (Apply(response.body, source)) Keep(response.body);
+    }, web.defaults());
+}
 
-bool RemoteConfig::Apply(std::string_view, const std::string&) { return false; }
+bool RemoteConfig::Apply(std::string_view json, const std::string& source) {
+    std::map<std::string, Value, std::less<>> values;
+    std::string refusal;
+    try {
+        nlohmann::json doc = detail::ParseJsonFile(source, json, kMaxDepth);
+        if (!doc.is_object()) {
+            refusal = source + ": expected an object of numbers and booleans";
+        } else {
+            for (const auto& [key, v] : doc.items()) {
+                if (v.is_boolean()) {
+                    values[key] = v.get<bool>();
+                } else if (v.is_number() && std::isfinite(v.get<double>())) {
+                    values[key] = v.get<double>();
+                } else {
+                    refusal = source + ": \"" + key + "\" is neither a number nor true or false";
+                    break;
+                }
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        // For instance a number beyond the range of a double (1e400).
+        refusal = source + ": " + e.what();
+    } catch (const std::exception& e) {
+        refusal = e.what();  // ParseJsonFile's message names the source and the line
+    }
+    if (!refusal.empty()) {
+        log_.Error("remote configuration: refused " + refusal + "; keeping the values held");
+        return false;
+    }
+    values_ = std::move(values);
+    log_.Info("remote configuration: " + std::to_string(values_.size()) + " values from " + source);
+    return true;
+}
+
+void RemoteConfig::Keep(const std::string& body) {
+    if (!directory_) return;
+    std::error_code error;
+    std::filesystem::create_directories(*directory_, error);
+    std::string failure = error ? "cannot create " + directory_->string() + ": " + error.message()
+                                : detail::ReplaceFileAtomically(*directory_ / kFileName, body);
+    if (!failure.empty()) log_.Error("remote configuration: not kept for the next start (" + failure + ")");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,6 +25,10 @@ public:
 
     // Reads the values kept in `dataDirectory`, if any.
     RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory);
+    // Cancels a download under way; the Web it runs on must still stand.
+    ~RemoteConfig();
+    RemoteConfig(const RemoteConfig&) = delete;
+    RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     // An integer key holds a whole number in the 32-bit range; a boolean key holds true or false.
     // Anything else, or no such key, answers the default.
@@ -38,7 +43,12 @@ public:
     void Set(std::string key, Value value) { values_[std::move(key)] = value; }
 
 private:
+    // Writes a good download to the data directory for the next start.
+    void Keep(const std::string& body);
+
     Log& log_;
     std::optional<std::filesystem::path> directory_;
+    Web* web_ = nullptr;             // where the download under way runs
+    std::uint64_t request_ = 0;      // that download, 0 when none
     std::map<std::string, Value, std::less<>> values_;
 };

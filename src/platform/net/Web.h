@@ -50,6 +50,9 @@ public:
     void Poll();
     std::size_t activeCount() const;
     const WebLimits& defaults() const { return defaults_; }
+    // What a log line may say of an address: its scheme, host and port, never the path or query,
+    // which may carry keys. Empty for an address that does not parse.
+    static std::string Origin(const std::string& url);
 
     // For routines: `WebResponse r = co_await engine().web().Fetch(url);`. The request is
     // cancelled when the routine ends before it finishes.
@@ -58,6 +61,7 @@ public:
 
 private:
     friend class WebGet;
+    struct Transfer;
     struct Transfers;
     Log& log_;
     WebLimits defaults_;

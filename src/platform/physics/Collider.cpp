@@ -32,10 +32,23 @@ SceneNode& Collider::receiver() const { return rigidbody_ ? rigidbody_->node() :
 
 void Collider::OnEnable() {
     if (id_ == 0) id_ = engine().physics().Register(*this);
-    Attach();
+    if (enabled_) Attach();
 }
 
-void Collider::OnDisable() { Detach(); }
+void Collider::OnDisable() {
+    if (enabled_) Detach();
+}
+
+void Collider::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!isActiveAndEnabled()) return;
+    if (on) {
+        Attach();
+    } else {
+        Detach();
+    }
+}
 
 void Collider::OnDestroy() {
     Detach();

@@ -34,6 +34,11 @@ public:
     float friction = 0.3f;
     float restitution = 0;  // cars do not bounce off walls
 
+    // A switched-off collider takes no part in physics while its node stays active; switching it
+    // off ends its overlaps at once, as deactivating its node would.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+
     // The body it belongs to; null for a collider that stands still.
     Rigidbody* attachedRigidbody() const { return rigidbody_; }
     // The node that hears this collider's events.
@@ -54,6 +59,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     std::uint32_t id_ = 0;
     std::uint64_t syncedStamp_ = 0;
+    bool enabled_ = true;
 };
 
 // A contact between solid colliders, as the receiving node sees it.
