@@ -1,5 +1,6 @@
 #include "scenes/DemoScene.h"
 
+#include "ads/ShowAds_Vok.h"
 #include "menus/Example.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
@@ -49,4 +50,17 @@ void BuildDemoScene(Scene& scene) {
     Example& example = logic.AddComponent<Example>();
     ui::MakeButton(canvas, "btn.Loadlevel", "Big scene", TopLeft({1040, 540}, size), [&example] { example.Loadlevel(); });
     ui::MakeButton(canvas, "btn.Loadlevel2", "Big scene (hold)", TopLeft({1040, 630}, size), [&example] { example.Loadlevel2(); });
+
+    // The sandbox ad networks, one button per show operation worth trying by hand.
+    ShowAds_Vok& ads = logic.AddComponent<ShowAds_Vok>();
+    Vec2 adSize{240, 46};
+    auto adButton = [&](const char* name, const char* caption, Vec2 at, void (ShowAds_Vok::*show)()) {
+        ui::MakeButton(canvas, name, caption, TopLeft(at, adSize), [&ads, show] { (ads.*show)(); });
+    };
+    adButton("btn.AdMobInterstitial", "AdMob interstitial", {150, 110}, &ShowAds_Vok::AdMobInterstitial);
+    adButton("btn.AdMobBanner", "AdMob banner", {150, 165}, &ShowAds_Vok::AdMobBanner);
+    adButton("btn.HideAdMobBanner", "Hide banner", {150, 220}, &ShowAds_Vok::HideAdMobBanner);
+    adButton("btn.ShowRewardedAd", "Rewarded video", {1130, 110}, &ShowAds_Vok::ShowRewardedAd);
+    adButton("btn.ShowAppLovinRewarded", "AppLovin video", {1130, 165}, &ShowAds_Vok::ShowAppLovinRewarded);
+    adButton("btn.ChartBoost", "Chartboost", {1130, 220}, &ShowAds_Vok::ChartBoost);
 }

@@ -155,10 +155,10 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
 void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
     c.ConversationPanelWindow = &ui::Group(canvas, "ConversationPanelWindow", {kTopLeft, {640, 360}, {1280, 720}});
     c.ConversationDialogbox = &ui::Panel(*c.ConversationPanelWindow, "ConversationDialogbox",
-                                         {kBottom, {0, -110}, {1040, 160}}, palette::kPanel);
+                                         {kBottom, {0, -140}, {1040, 160}}, palette::kPanel);
     ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, 30);
     c.ConversationDialogbox->SetActive(false);
-    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -110}, {180, 70}},
+    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -140}, {180, 70}},
                    [&c] { c.OkGotIt(); }, palette::kGood);
 }
 

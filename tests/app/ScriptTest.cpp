@@ -82,7 +82,7 @@ TEST_F(ScriptRunTest, ClickNeedsExactlyOneActiveInteractableButton) {
               std::string::npos)
         << err.str();
     EXPECT_EQ(Run("click caption\n"), 1);  // every demo button has one: many match, none is a button
-    EXPECT_NE(err.str().find("found 8:"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("found 14:"), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptRunTest, CommandsOfLaterBuildsFailPlainly) {
@@ -126,6 +126,10 @@ TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
         {"expect pref Coins in 5", "s:1: expected a range A..B, got '5'"},
         {"expect weather is fine", "s:1: unknown condition 'weather'"},
         {"quit now", "s:1: unexpected 'now' at the end"},
+        {"ad fill tiktok on", "s:1: unknown ad network 'tiktok' (admob, chartboost, applovin or engineads)"},
+        {"ad fill admob maybe", "s:1: expected on or off, got 'maybe'"},
+        {"ad rewind", "s:1: expected fill, finish, skip, close or fail, got 'rewind'"},
+        {"until ad showing vungle:video", "s:1: unknown ad network 'vungle' (admob, chartboost, applovin or engineads)"},
     };
     for (const Case& c : cases) {
         try {

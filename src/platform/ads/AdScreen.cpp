@@ -49,7 +49,8 @@ SceneNode& AdScreen::Card() {
     SceneNode& card = engine_.persistentScene().root().AddChild("AdScreen");
     card.SetActive(false);
     card.AddComponent<Canvas>().sortingOrder = kSortingOrder + 1;
-    card.AddComponent<Image>(kBackdrop);  // takes every tap, so nothing beneath is pressed
+    // Covers the whole screen and takes every tap, so nothing beneath is seen or pressed.
+    Box(card, "adBackdrop", {0.5f, 0.5f}, {0, 0}, {1280, 720}, kBackdrop);
     SceneNode& panel = Box(card, "adCard", {0.5f, 0.5f}, {0, -10}, {860, 470}, kCard);
     panel.GetComponent<Image>()->raycastTarget = false;
     Label(panel, "adBadge", "TEST AD", {0, -190}, {800, 36}, 24, kAccent);
@@ -79,7 +80,6 @@ void AdScreen::Open(const std::string& network, const std::string& placement, bo
         video ? "A sandbox video: watch it to the end to earn the reward."
               : "A sandbox advertisement: nothing is downloaded and nothing is bought.";
     panel.Find("adProgressTrack")->SetActive(video);
-    panel.Find("adCountdown")->SetActive(video);
     card.Find("btn.CloseAd")->SetActive(false);
     card.Find("btn.SkipAd")->SetActive(video);
     card.SetActive(true);
@@ -96,15 +96,14 @@ bool AdScreen::open() const {
     return card && card->activeSelf();
 }
 
-void AdScreen::Update(bool closable, float progress, int secondsLeft) {
+void AdScreen::Update(bool closable, float progress, const std::string& countdown) {
     SceneNode* card = card_.get();
     if (!card || !card->activeSelf()) return;
     SceneNode& close = *card->Find("btn.CloseAd");
     if (closable != close.activeSelf()) close.SetActive(closable);
     SceneNode& panel = *card->Find("adCard");
     panel.Find("adProgressTrack/adProgress")->GetComponent<Image>()->fillAmount = progress;
-    panel.Find("adCountdown")->GetComponent<Text>()->text =
-        secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) + " s" : "Reward earned";
+    panel.Find("adCountdown")->GetComponent<Text>()->text = countdown;
 }
 
 SceneNode& AdScreen::Banners() {

@@ -29,7 +29,7 @@ public:
     void Close();
     bool open() const;
     // How far the ad has run: shows the close button once closable, fills the video's bar.
-    void Update(bool closable, float progress, int secondsLeft);
+    void Update(bool closable, float progress, const std::string& countdown);
 
     // A banner drawn at `anchor` (0..1 of the canvas, also its pivot) with a size in reference
     // pixels; a second call for the same id moves or shows it again.

@@ -50,7 +50,8 @@ bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const bool* value = std::get_if<bool>(&it->second);
-    return value ? *value : defaultValue;
+    if (!value) return std::get<double>(it->second) != 0;
+    return *value;
 }
 
 void RemoteConfig::Fetch(Web& web, const std::string& url) {

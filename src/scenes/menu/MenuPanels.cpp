@@ -36,7 +36,7 @@ void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     float x = -2 * 210;
     for (const Link& link : links) {
         auto action = link.action;
-        ui::MakeButton(screen, link.name, link.caption, {kBottom, {x, -50}, {190, 56}}, [&m, action] { (m.*action)(); },
+        ui::MakeButton(screen, link.name, link.caption, {kBottom, {x, -100}, {190, 56}}, [&m, action] { (m.*action)(); },
                        Color{0.85f, 0.87f, 0.9f, 1});
         x += 210;
     }

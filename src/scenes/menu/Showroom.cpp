@@ -73,13 +73,13 @@ void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     s.backButton = Node(ui::MakeButton(panel, "btn.BackToMM", "Menu", {kBottomLeft, {120, -60}, {180, 64}}, nullptr,
                                        Color{0.85f, 0.87f, 0.9f, 1}));
 
-    SceneNode& price = ui::Panel(panel, "priceBar", {kBottom, {0, -150}, {260, 60}}, palette::kPanel);
+    SceneNode& price = ui::Panel(panel, "priceBar", {kBottom, {0, -195}, {260, 60}}, palette::kPanel);
     ui::Label(price, "price", "0", {kCentre, {20, 0}, {180, 50}}, 34, palette::kTaxiYellow);  // child 0
     ui::Label(price, "icon", "$", {kCentre, {-95, 0}, {40, 50}}, 34, palette::kTaxiYellow);
     s.priceBar = &price;
-    s.purchaseButton = Node(ui::MakeButton(panel, "btn.PurchaseCar", "Buy", {kBottom, {0, -65}, {260, 76}}, nullptr));
+    s.purchaseButton = Node(ui::MakeButton(panel, "btn.PurchaseCar", "Buy", {kBottom, {0, -110}, {260, 76}}, nullptr));
     s.selectButton =
-        Node(ui::MakeButton(panel, "btn.SelectCar", "Select", {kBottom, {0, -65}, {260, 76}}, nullptr, palette::kGood));
+        Node(ui::MakeButton(panel, "btn.SelectCar", "Select", {kBottom, {0, -110}, {260, 76}}, nullptr, palette::kGood));
 
     SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kPanel);
     ui::Label(result, "bought", "It's yours! Press Select to drive it.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kGood);

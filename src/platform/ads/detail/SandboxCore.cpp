@@ -42,9 +42,9 @@ bool SandboxCore::Open(FullScreen ad) {
     openedAt_ = engine_.time().unscaledTime();
     screen_.Open(name, ad.placement, ad.video, [this] { End(AdNetworks::Ending::Close); },
                  [this] { End(AdNetworks::Ending::Skip); });
-    screen_.Update(false, 0, static_cast<int>(kVideoSeconds));
     engine_.input().SetBlocked(true);
     showing_ = std::move(ad);
+    UpdateScreen(0);
     return true;
 }
 
@@ -78,18 +78,25 @@ void SandboxCore::Poll() {
         batch.swap(events_);
         for (auto& event : batch) event();
     }
-    if (showing_) {
-        double elapsed = now - openedAt_;
-        if (showing_->video) {
-            if (elapsed >= kVideoSeconds) {
-                End(AdNetworks::Ending::Finish);
-                return;
-            }
-            screen_.Update(false, static_cast<float>(elapsed / kVideoSeconds),
-                           static_cast<int>(std::ceil(kVideoSeconds - elapsed)));
-        } else {
-            screen_.Update(elapsed >= kCloseAfterSeconds, 0, 0);
-        }
+    if (!showing_) return;
+    double elapsed = now - openedAt_;
+    if (showing_->video && elapsed >= kVideoSeconds) {
+        End(AdNetworks::Ending::Finish);
+        return;
+    }
+    UpdateScreen(elapsed);
+}
+
+// A player sees how long the ad still holds the screen: the reward's countdown on a video, the
+// wait before the close button on an interstitial.
+void SandboxCore::UpdateScreen(double elapsed) {
+    auto secondsLeft = [elapsed](double total) { return std::to_string(static_cast<int>(std::ceil(total - elapsed))); };
+    if (showing_->video) {
+        screen_.Update(false, static_cast<float>(elapsed / kVideoSeconds), "Reward in " + secondsLeft(kVideoSeconds) + " s");
+    } else if (elapsed < kCloseAfterSeconds) {
+        screen_.Update(false, 0, "You can close this ad in " + secondsLeft(kCloseAfterSeconds) + " s");
+    } else {
+        screen_.Update(true, 0, "");
     }
 }
 

@@ -55,6 +55,7 @@ public:
 private:
     static std::size_t Index(AdNetworkId network) { return static_cast<std::size_t>(network); }
     bool Fills(AdNetworkId network);
+    void UpdateScreen(double elapsed);
 
     struct PendingLoad {
         double due;
