@@ -62,6 +62,25 @@ void BM_FrameWithManyTimedWaits(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithManyTimedWaits);
 
+// The web service's share of every frame while nothing is being downloaded, which is nearly
+// every frame of the game: it should not reach libcurl at all.
+void BM_WebPollIdle(benchmark::State& state) {
+    Engine engine(Quiet());
+    Web& web = engine.web();
+    for (auto _ : state) web.Poll();
+}
+BENCHMARK(BM_WebPollIdle);
+
+// The floor under every frame: an empty scene, so what is measured is the frame's own order
+// with the web, network and ad services polled and nothing for them to do.
+void BM_FrameIdleWithWeb(benchmark::State& state) {
+    Engine engine(Quiet());
+    engine.scenes().Register("b", [](Scene&) {});
+    engine.LoadScene("b");
+    for (auto _ : state) engine.Frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameIdleWithWeb);
+
 // A prefs flush: encode ~40 keys and replace prefs.json atomically (with fsync).
 void BM_PrefsFlush(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("pizzacab-bench-" + std::to_string(::getpid()));

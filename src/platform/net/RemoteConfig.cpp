@@ -50,8 +50,7 @@ bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const bool* value = std::get_if<bool>(&it->second);
-    if (!value) return std::get<double>(it->second) != 0;
-    return *value;
+    return value ? *value : defaultValue;
 }
 
 void RemoteConfig::Fetch(Web& web, const std::string& url) {

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NetFixture.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using httplib::Request;
+using httplib::Response;
+
+const std::string kGood = R"({"coins": 250, "showAds": false, "speed": 1.5})";
+
+// The documents the server answers at /body/NAME. Each bad one opens with a good member, so
+// that a download applied up to its fault, rather than not at all, shows.
+const std::map<std::string, std::string> kBodies = {
+    {"good", kGood},
+    {"notJson", "<html>pizza</html>"},
+    {"truncated", R"({"coins": 9, )"},
+    {"empty", ""},
+    {"array", R"([{"coins": 9}])"},
+    {"nested", R"({"coins": 9, "ads": {"interval": 30}})"},
+    {"overflow", R"({"coins": 9, "x": 1e400})"},
+    {"string", R"({"coins": 9, "gameName": "pizzacab"})"},
+    {"null", R"({"coins": 9, "x": null})"},
+    {"deep", std::string(100000, '[') + std::string(100000, ']')},
+};
+
+void Routes(httplib::Server& s, LoopbackServer& server) {
+    s.Get(R"(/body/(\w+))", [](const Request& q, Response& r) {
+        auto it = kBodies.find(q.matches[1]);
+        if (it == kBodies.end()) {
+            r.status = 404;
+            return;
+        }
+        r.set_content(it->second, "application/json");
+    });
+    s.Get("/missing", [](const Request&, Response& r) { r.status = 404; });
+    s.Get(R"(/late/([\d.]+))", [&server](const Request& q, Response& r) {
+        server.Stall(std::stod(q.matches[1]));
+        r.set_content(kGood, "application/json");
+    });
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether one line of the log holds both parts.
+bool LogHasLine(const Log& log, const std::string& first, const std::string& second) {
+    for (const Log::Line& line : log.lines()) {
+        if (line.text.find(first) != std::string::npos && line.text.find(second) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string LogText(const Log& log) {
+    std::string text;
+    for (const Log::Line& line : log.lines()) text += line.text + "\n";
+    return text;
+}
+
+// A download that takes longer than a second has failed: the stalling route shows it.
+constexpr double kWebTimeout = 1.0;
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    EngineOptions StartWith(const std::string& path) const {
+        EngineOptions options = QuietOptions();
+        options.dataDirectory = dir.path();
+        options.settings.Set("remoteConfigUrl", path.empty() ? std::string() : server.Url(path));
+        options.settings.Set("webTimeoutSeconds", kWebTimeout);
+        return options;
+    }
+    // Frames until the download started at the engine's start has ended, one way or the other.
+    static void AwaitDownload(Engine& engine) {
+        ASSERT_TRUE(FramesUntil(engine, [&] { return engine.web().activeCount() == 0; }));
+    }
+    std::filesystem::path kept() const { return dir / RemoteConfig::kFileName; }
+
+    LoopbackServer server{Routes};
+    TempDir dir;
+};
+
+// A good download replaces what was held and is what the next start begins with, whether that
+// start has no address or cannot reach it.
+TEST_F(RemoteConfigTest, AGoodDownloadIsAppliedAndKeptForTheNextStart) {
+    WriteText(kept(), R"({"retired": 1})");  // what an older start kept
+    {
+        Engine engine(StartWith("/body/good"));
+        RemoteConfig& config = engine.remoteConfig();
+        ASSERT_EQ(config.GetInt("retired", 0), 1);
+        AwaitDownload(engine);
+        EXPECT_EQ(config.GetInt("coins", 0), 250);
+        EXPECT_FALSE(config.GetBool("showAds", true));
+        EXPECT_FALSE(config.HasKey("retired")) << "a download replaces the values, it does not add to them";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == RemoteConfig::kFileName || name == "prefs.json") << "left behind: " << name;
+    }
+    for (const char* path : {"", "/missing"}) {
+        SCOPED_TRACE(std::string("next start with remoteConfigUrl \"") + path + "\"");
+        Engine engine(StartWith(path));
+        RemoteConfig& config = engine.remoteConfig();
+        EXPECT_EQ(config.GetInt("coins", 0), 250) << "not held from the start";
+        AwaitDownload(engine);
+        EXPECT_EQ(config.GetInt("coins", 0), 250);
+        EXPECT_FALSE(config.GetBool("showAds", true));
+        EXPECT_FALSE(config.HasKey("retired"));
+    }
+}
+
+// A download that fails, or whose document is not a flat object of numbers and booleans,
+// changes nothing, neither the values held nor the file kept, and the log says why.
+TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
+    struct Case {
+        std::string path;
+        std::string verdict;  // the start of the log line
+        std::string reason;   // words of the line that name the fault
+    };
+    const std::string refused = "remote configuration: refused";
+    const std::string failed = "remote configuration: download failed";
+    const std::vector<Case> cases = {
+        {"/missing", failed, "(HTTP 404)"},
+        {"/late/5", failed, "(timed out after 1 s)"},
+        {"/body/notJson", refused, "syntax error"},
+        {"/body/truncated", refused, "syntax error"},
+        {"/body/empty", refused, "syntax error"},
+        {"/body/array", refused, "expected an object of numbers and booleans"},
+        {"/body/nested", refused, "\"ads\" is neither a number nor true or false"},
+        {"/body/overflow", refused, "number overflow"},
+        {"/body/string", refused, "\"gameName\" is neither a number nor true or false"},
+        {"/body/null", refused, "\"x\" is neither a number nor true or false"},
+        {"/body/deep", refused, "nesting deeper than"},
+    };
+    const std::string held = R"({"coins": 100, "showAds": true})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteText(kept(), held);
+        const int requestsBefore = server.requests();
+        Engine engine(StartWith(c.path));
+        RemoteConfig& config = engine.remoteConfig();
+        ASSERT_EQ(config.GetInt("coins", 0), 100);
+        AwaitDownload(engine);
+        EXPECT_EQ(server.requests(), requestsBefore + 1);
+        EXPECT_EQ(config.GetInt("coins", 0), 100);
+        EXPECT_TRUE(config.GetBool("showAds", false));
+        EXPECT_FALSE(config.HasKey("x"));
+        EXPECT_EQ(ReadText(kept()), held);
+        EXPECT_TRUE(LogHasLine(engine.log(), c.verdict, c.reason)) << LogText(engine.log());
+    }
+}
+
+// Integer reads take whole numbers in the 32-bit range only; anything else is the caller's
+// default, so a mistyped remote value never turns into a wrapped or truncated one.
+TEST(RemoteConfigValuesTest, ReadsAnswerTheDefaultForValuesOfAnotherKindOrRange) {
+    Log log;
+    log.SetEcho(false);
+    RemoteConfig config(log, std::nullopt);
+    ASSERT_TRUE(config.Apply(R"({"whole": 42, "negative": -7, "exponent": 3e2, "pointZero": 5.0,
+                                 "top": 2147483647, "bottom": -2147483648, "half": 2.5, "tiny": 1e-9,
+                                 "aboveTop": 2147483648, "belowBottom": -2147483649, "huge": 1e300,
+                                 "flag": true, "off": false})",
+                             "test"));
+    constexpr int kDefault = -99;
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case ints[] = {
+        {"whole", 42},          {"negative", -7},         {"exponent", 300},      {"pointZero", 5},
+        {"top", INT_MAX},       {"bottom", INT_MIN},      {"half", kDefault},     {"tiny", kDefault},
+        {"aboveTop", kDefault}, {"belowBottom", kDefault}, {"huge", kDefault},    {"flag", kDefault},
+        {"absent", kDefault},
+    };
+    for (const Case& c : ints) {
+        EXPECT_EQ(config.GetInt(c.key, kDefault), c.expected) << c.key;
+    }
+    EXPECT_TRUE(config.GetBool("flag", false));
+    EXPECT_FALSE(config.GetBool("off", true));
+    EXPECT_FALSE(config.GetBool("whole", false)) << "a number read as a boolean";
+    EXPECT_FALSE(config.GetBool("absent", false));
+}
+
+}  // namespace
