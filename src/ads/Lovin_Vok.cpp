@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Data.h"
+#include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/ProcessWide.h"
 
@@ -47,7 +48,7 @@ void Lovin_Vok::onAppLovinEventReceived(const std::string& ev) {
     if (active && active->buildIndex() == MenuSceneName) count = 0;
 
     if (ev.find("REWARDAPPROVEDINFO") != std::string::npos) {
-        engine().prefs().SetString("a", "rewarded ad is called");
+        engine().prefs().SetString(PrefKeys::AppLovinRewarded, "rewarded ad is called");
         engine().audio().SetListenerVolume(1);
         Data::RewardedAdWatched();
         if (Online()) applovin.LoadRewardedInterstitial();

@@ -1,5 +1,9 @@
 #include "game/Data.h"
 
+#include <string>
+
+#include "game/GameConstants.h"
+#include "game/VideoPacks.h"
 #include "platform/Engine.h"
 #include "platform/ProcessWide.h"
 
@@ -16,9 +20,14 @@ void Data::Start() { engine().DontDestroyOnLoad(node()); }
 void Data::RewardedAdWatched() {
     Log& log = Engine::Current().log();
     log.Info("Reward Received");
-    if (!store_) {
-        log.Info("Data: a rewarded video ended while no video store was open; nothing to pay");
+    if (store_) {
+        store_->WatchVideoCompleted();
         return;
     }
-    store_->WatchVideoCompleted();
+    // A video watched while the store is closed (a reward can arrive at any time) still counts.
+    int progress = VideoPacks::CreditWatchedVideo(Engine::Current().prefs());
+    if (progress >= 0) {
+        log.Info("Data: no video store is open; the video was credited to the pack of " +
+                 std::to_string(GameConstants::watchVideoAdCount));
+    }
 }

@@ -11,7 +11,7 @@ public:
 };
 
 // Survives every scene load from its first frame, and hands a completed rewarded video to the
-// store that registered itself last.
+// store that registered itself last; with no store registered it credits the video itself.
 class Data : public Component {
 public:
     static void RewardedAdWatched();

@@ -8,6 +8,7 @@
 #include "platform/AudioSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/detail/AdCaller.h"
 #include "scenes/detail/UiBuilder.h"
 
 using ui::Place;
@@ -114,6 +115,7 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -40}, {300, 70}}, [&c] { c.Resume(); });
     ui::MakeButton(pause, "btn.Restart", "Restart", {kCentre, {0, 50}, {300, 70}}, [&c] { c.Restart(); });
     ui::MakeButton(pause, "btn.Home", "Home", {kCentre, {0, 140}, {300, 70}}, [&c] { c.Home(); });
+    AddAdCaller(*c.pauseScreen, AdLocation::Pause);
 
     c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
     SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 460});
@@ -123,12 +125,14 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ui::MakeButton(done, "btn.Restart", "Restart", {kCentre, {-160, 60}, {280, 70}}, [&c] { c.Restart(); });
     ui::MakeButton(done, "btn.Home", "Home", {kCentre, {160, 60}, {280, 70}}, [&c] { c.Home(); });
     ui::MakeButton(done, "btn.ShowRateScreen", "Rate us", {kCentre, {0, 160}, {280, 60}}, [&c] { c.ShowRateScreen(); });
+    AddAdCaller(*c.levelcompleteScreen, AdLocation::GameEnd);
 
     c.levelfailScreen = &Screen(canvas, "levelfailScreen");
     SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 400});
     ui::Label(failed, "failReason", "", {kCentre, {0, -80}, {500, 50}}, 30, palette::kBad);
     ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 10}, {300, 70}}, [&c] { c.Restart(); });
     ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 110}, {300, 70}}, [&c] { c.Home(); });
+    AddAdCaller(*c.levelfailScreen, AdLocation::GameEnd);
 
     c.rateScreen = &Screen(canvas, "rateScreen");
     SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {600, 340});

@@ -36,7 +36,7 @@ TEST_F(MenuFocusTest, ArrowsWalkTheReachableButtonsAndReturnPresses) {
     // The start screen's buttons now lie under the store's panel: out of reach.
     EXPECT_EQ(Focused(), "");
     focus.Move(engine, MenuFocus::Direction::Down);
-    EXPECT_EQ(Focused(), "btn.BacktoMM");  // the store's own buttons cannot be pressed yet
+    EXPECT_EQ(Focused().rfind("btn.WatchVideoAd.", 0), 0u) << Focused();  // the store's own buttons
 }
 
 TEST_F(MenuFocusTest, NoHighlightWhileDriving) {

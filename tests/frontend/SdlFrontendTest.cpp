@@ -24,6 +24,7 @@ protected:
         o.echoLog = false;
         o.assetsDirectory = PIZZACAB_ASSETS_DIR;
         DeclareGameSettings(o.settings);
+        o.settings.Set("networkReachability", std::string("offline"));  // no interstitials in the way
         return o;
     }()) {
         RegisterScenes(engine.scenes());

@@ -33,9 +33,9 @@ TEST(DataTest, CompletedVideoGoesToTheStoreThatRegisteredLast) {
     EngineOptions o;
     o.echoLog = false;
     Engine engine(std::move(o));
-    Data::RewardedAdWatched();  // no store open: logged, nothing paid
+    Data::RewardedAdWatched();  // no store open: credited all the same, to the 1-video pack
     EXPECT_TRUE(engine.log().Contains("Reward Received"));
-    EXPECT_TRUE(engine.log().Contains("no video store was open"));
+    EXPECT_EQ(engine.prefs().GetInt("Total_Coins"), 50);
     Store first, second;
     Data::RegisterStore(&first);
     Data::RegisterStore(&second);

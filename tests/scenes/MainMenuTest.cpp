@@ -169,7 +169,7 @@ TEST_F(MainMenuTest, LeavingTheVideoStoreLandsInTheShowroom) {
     for (int pack : {1, 2, 3, 4, 5, 10}) {
         std::string n = std::to_string(pack);
         EXPECT_EQ(TextOf("watchVideo" + n), "0/" + n);
-        EXPECT_FALSE(Interactable("btn.WatchVideoAd." + n));
+        EXPECT_TRUE(Interactable("btn.WatchVideoAd." + n));
     }
     Click("btn.BacktoMM");
     EXPECT_TRUE(Active("selectionPannel"));

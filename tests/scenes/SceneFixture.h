@@ -17,14 +17,16 @@ class SceneTest : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60;
 
-    SceneTest() : engine(Options()) { RegisterScenes(engine.scenes()); }
+    explicit SceneTest(const char* reachability = "offline") : engine(Options(reachability)) { RegisterScenes(engine.scenes()); }
 
-    static EngineOptions Options() {
+    static EngineOptions Options(const char* reachability = "offline") {
         EngineOptions o;
         o.echoLog = false;
         o.assetsDirectory = PIZZACAB_ASSETS_DIR;
         o.loadingSeconds = 0.1;
         DeclareGameSettings(o.settings);
+        // Whether ads come must not depend on the machine's network: tests of ads opt in.
+        o.settings.Set("networkReachability", std::string(reachability));
         return o;
     }
 

@@ -6,6 +6,7 @@
 #include "menus/MainMenuScript.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
+#include "scenes/detail/AdCaller.h"
 #include "scenes/menu/MenuLayout.h"
 #include "scenes/menu/MenuPanels.h"
 
@@ -119,6 +120,7 @@ LevelSelectionHandler& BuildLevelSelection(SceneNode& canvas, MainMenuScript& me
     BuildModePage(panel, h);
     BuildMissionPage(panel, h);
     BuildDrivingTestPage(panel, h);
+    AddAdCaller(panel, AdLocation::Selection);
     return h;
 }
 

@@ -3,8 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "game/VideoPacks.h"
 #include "menus/MainMenuScript.h"
+#include "menus/WatchVideoStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/detail/AdCaller.h"
 #include "scenes/menu/MenuLayout.h"
 
 namespace palette = ui::palette;
@@ -40,6 +44,7 @@ void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
                        Color{0.85f, 0.87f, 0.9f, 1});
         x += 210;
     }
+    AddAdCaller(screen, AdLocation::MainMenu);
 }
 
 void BuildSettings(SceneNode& canvas, MainMenuScript& m) {
@@ -74,24 +79,26 @@ void BuildSettings(SceneNode& canvas, MainMenuScript& m) {
 void BuildVideoStore(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& panel = FullPanel(canvas, "watchVideoStore");
     m.watchVideoStore = &panel;
+    WatchVideoStore& store = panel.AddComponent<WatchVideoStore>();
     SceneNode& card = Card(panel, "storeCard", "Free coins", {900, 520}, {0, 30});
     ui::Label(card, "hint", "Watch videos to fill a pack; a full pack pays its coins.", {kTop, {0, 95}, {820, 36}}, 24);
-    struct Pack {
-        int videos;
-        int coins;
-    };
-    const Pack packs[] = {{1, 50}, {2, 150}, {3, 250}, {4, 500}, {5, 1000}, {10, 5000}};
-    for (std::size_t k = 0; k < std::size(packs); ++k) {
-        const Pack& pack = packs[k];
+    Text** labels[] = {&store.watchVideo1, &store.watchVideo2, &store.watchVideo3,
+                       &store.watchVideo4, &store.watchVideo5, &store.watchVideo10};
+    for (std::size_t k = 0; k < VideoPacks::kAll.size(); ++k) {
+        const VideoPack& pack = VideoPacks::kAll[k];
         std::string n = std::to_string(pack.videos);
         float x = (static_cast<float>(k % 3) - 1) * 280, y = k < 3 ? -40.0f : 130.0f;
         SceneNode& tile = ui::Panel(card, "pack." + n, {kCentre, {x, y}, {250, 150}}, Color{0.16f, 0.19f, 0.27f, 1});
         ui::Label(tile, "coins", std::to_string(pack.coins) + " coins", {kTop, {0, 25}, {230, 40}}, 30, palette::kTaxiYellow);
-        ui::Label(tile, "watchVideo" + n, "0/" + n, {kCentre, {0, -5}, {230, 36}}, 28);
-        // The store's own logic makes these interactable; until then they only show the packs.
-        Button& watch = ui::MakeButton(tile, "btn.WatchVideoAd." + n, "Watch", {kBottom, {0, -30}, {180, 48}}, nullptr);
-        watch.interactable = false;
+        *labels[k] = ui::Label(tile, "watchVideo" + n, "0/" + n, {kCentre, {0, -5}, {230, 36}}, 28).GetComponent<Text>();
+        int videos = pack.videos;
+        ui::MakeButton(tile, "btn.WatchVideoAd." + n, "Watch", {kBottom, {0, -30}, {180, 48}},
+                       [&store, videos] { store.WatchVideoAd(videos); });
     }
+    SceneNode& noVideo = ui::Label(card, "noVideoMessage", WatchVideoStore::kNoVideoText, {kBottom, {0, -22}, {820, 34}}, 24,
+                                   palette::kBad);
+    noVideo.SetActive(false);
+    store.noVideoMessage = &noVideo;
 }
 
 void BuildHeader(SceneNode& canvas, MainMenuScript& m) {

@@ -1,0 +1,229 @@
+#include "ads/AdsCallerVok.h"
+
+#include <exception>
+#include <string>
+
+#include "ads/AdMob_Vok.h"
+#include "ads/AdsIds_Vok.h"
+#include "game/PrefKeys.h"
+#include "platform/Engine.h"
+#include "platform/WeakRef.h"
+
+namespace {
+
+constexpr const char* kMainMenuEnd = "MainMenuEnd";
+constexpr const char* kMainMenuStart = "MainMenuStart";
+constexpr const char* kGameLoopEnd = "GameLoopEnd";
+constexpr const char* kStatic = "Static";
+
+}  // namespace
+
+void AdsCallerVok::OnEnable() { WaitToAdLoad(); }
+
+// --- Connectivity ------------------------------------------------------------------------
+
+void AdsCallerVok::WaitToAdLoad() {
+    if (!engine().network().IsReachable()) return;
+    if (probing_) return;  // the answer under way serves this activation too
+    probing_ = true;
+    WeakRef<AdsCallerVok> self(this);
+    engine().network().Probe([self](bool resp) {
+        AdsCallerVok* caller = self.get();
+        if (!caller) return;
+        caller->probing_ = false;
+        // The screen closed meanwhile (the player resumed before the answer): no ad, no time
+        // scale change.
+        if (!caller->isActiveAndEnabled()) return;
+        caller->InternetResponce(resp);
+    });
+}
+
+void AdsCallerVok::InternetResponce(bool resp, const void*) {
+    if (resp) {
+        AdsCall();
+    } else {
+        AdmobInterstitail();
+    }
+}
+
+// --- Location dispatch -------------------------------------------------------------------
+
+void AdsCallerVok::AdsCall() {
+    switch (adLocation) {
+        case AdLocation::MainMenu:
+            isMainMenuEnd = true;
+            isGameLoopEnd = isStatic = false;
+            // The first main-menu request of a run shows nothing: the player has only just arrived.
+            if (AdsIds_Vok::adsCount > 0) {
+                GuardedChoice(&AdsCallerVok::ShowMainMenuAd);
+            } else {
+                AdsIds_Vok::adsCount = 1;
+            }
+            break;
+        case AdLocation::Selection:
+            ++AdsIds_Vok::adsCount;
+            GuardedChoice(&AdsCallerVok::ShowSelectionAd);
+            break;
+        case AdLocation::Pause:
+            isStatic = true;
+            isMainMenuEnd = isGameLoopEnd = false;
+            GuardedChoice(&AdsCallerVok::ShowPauseAd);
+            engine().time().SetTimeScale(0);
+            break;
+        case AdLocation::GameEnd:
+            engine().prefs().SetInt(PrefKeys::AdsShow, 1);
+            isGameLoopEnd = true;
+            isMainMenuEnd = isStatic = false;
+            AdSequence();
+            ++AdsIds_Vok::adsCount;
+            break;
+    }
+}
+
+// --- Fixed choices -----------------------------------------------------------------------
+
+bool AdsCallerVok::ChartboostReady(const char* location) const {
+    return AdsIds_Vok::CB_Promotion && engine().ads().chartboost().HasInterstitial(location);
+}
+
+void AdsCallerVok::ShowMainMenuAd() {
+    ChartboostClient& chartboost = engine().ads().chartboost();
+    if (ChartboostReady(kMainMenuEnd)) {
+        chartboost.ShowInterstitial(kMainMenuEnd);
+        return;
+    }
+    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(kMainMenuEnd);
+    if (AdMob_Vok::IsInterstitialReady()) AdMob_Vok::ShowInterstitial();
+}
+
+void AdsCallerVok::ShowSelectionAd() {
+    ChartboostClient& chartboost = engine().ads().chartboost();
+    if (ChartboostReady(kStatic)) {
+        chartboost.ShowInterstitial(kStatic);
+        return;
+    }
+    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(kMainMenuEnd);
+    if (AdMob_Vok::IsInterstitialReady()) AdMob_Vok::ShowInterstitial();
+}
+
+void AdsCallerVok::ShowPauseAd() {
+    EngineAdsClient& engineAds = engine().ads().engineAds();
+    AppLovinClient& applovin = engine().ads().appLovin();
+    if (engineAds.IsReady()) {
+        engineAds.Show();
+        return;
+    }
+    if (applovin.HasPreloadedInterstitial()) {
+        applovin.ShowInterstitial();
+        return;
+    }
+    applovin.PreloadInterstitial();
+    if (AdMob_Vok::IsInterstitialReady()) AdMob_Vok::ShowInterstitial();
+}
+
+void AdsCallerVok::ShowGameEndAd() {
+    ChartboostClient& chartboost = engine().ads().chartboost();
+    if (ChartboostReady(kGameLoopEnd)) {
+        chartboost.ShowInterstitial(kGameLoopEnd);
+        return;
+    }
+    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(kGameLoopEnd);
+    ShowPauseAd();
+}
+
+void AdsCallerVok::GuardedChoice(void (AdsCallerVok::*choice)()) {
+    try {
+        (this->*choice)();
+    } catch (const std::exception& e) {
+        engine().log().Exception(std::string("AdsCallerVok: ") + e.what());
+    }
+}
+
+// --- The priority pass -------------------------------------------------------------------
+
+void AdsCallerVok::Guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        engine().log().Error(std::string("AdsCallerVok: ") + e.what());
+    }
+}
+
+void AdsCallerVok::AdSequence() {
+    Guarded([this] {
+        switch (count) {
+            case 0: AdCallMnager(AdsIds_Vok::AdPriority0); break;
+            case 1: AdCallMnager(AdsIds_Vok::AdPriority1); break;
+            case 2: AdCallMnager(AdsIds_Vok::AdPriority2); break;
+            case 3: AdCallMnager(AdsIds_Vok::AdPriority3); break;
+            default: break;  // every slot has been tried
+        }
+    });
+}
+
+void AdsCallerVok::AdCallMnager(int adnum) {
+    Guarded([this, adnum] {
+        switch (adnum) {
+            case 0:
+                // Chartboost keeps its ads per location; a caller without one has no slot here.
+                if (isGameLoopEnd) {
+                    ChartBoostInterstitalGameLoopEnd();
+                } else if (isStatic) {
+                    ChartBoostInterstitalStatic();
+                }
+                break;
+            case 1: AdmobInterstitail(); break;
+            case 2: EngineAdsInterstitial(); break;
+            case 3: ApplovinInterstial(); break;
+            default: break;  // no network: the pass ends here
+        }
+    });
+}
+
+void AdsCallerVok::FallThrough() {
+    if (count > 3) return;
+    ++count;
+    AdSequence();
+}
+
+void AdsCallerVok::ShowOrFallThrough(bool ready, const std::function<void()>& show) {
+    if (!ready) {
+        FallThrough();
+        return;
+    }
+    show();
+    count = 0;
+}
+
+void AdsCallerVok::ChartboostSlot(const char* location) {
+    ShowOrFallThrough(ChartboostReady(location), [this, location] { engine().ads().chartboost().ShowInterstitial(location); });
+}
+
+void AdsCallerVok::ChartBoostInterstitalMainMenuEnd() { ChartboostSlot(kMainMenuEnd); }
+void AdsCallerVok::ChartBoostInterstitalMainMenuStart() { ChartboostSlot(kMainMenuStart); }
+void AdsCallerVok::ChartBoostInterstitalGameLoopEnd() { ChartboostSlot(kGameLoopEnd); }
+void AdsCallerVok::ChartBoostInterstitalStatic() { ChartboostSlot(kStatic); }
+
+void AdsCallerVok::AdmobInterstitail() {
+    Guarded([this] { ShowOrFallThrough(AdMob_Vok::IsInterstitialReady(), [] { AdMob_Vok::ShowInterstitial(); }); });
+}
+
+void AdsCallerVok::EngineAdsInterstitial() {
+    Guarded([this] {
+        EngineAdsClient& engineAds = engine().ads().engineAds();
+        ShowOrFallThrough(engineAds.IsReady(), [&engineAds] { engineAds.Show(); });
+    });
+}
+
+void AdsCallerVok::ApplovinInterstial() {
+    Guarded([this] {
+        AppLovinClient& applovin = engine().ads().appLovin();
+        if (applovin.HasPreloadedInterstitial()) {
+            applovin.ShowInterstitial();
+            count = 0;
+            return;
+        }
+        applovin.PreloadInterstitial();
+        FallThrough();
+    });
+}
