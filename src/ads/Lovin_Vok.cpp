@@ -50,9 +50,16 @@ void Lovin_Vok::onAppLovinEventReceived(const std::string& ev) {
     if (ev.find("REWARDAPPROVEDINFO") != std::string::npos) {
         engine().prefs().SetString(PrefKeys::AppLovinRewarded, "rewarded ad is called");
         engine().audio().SetListenerVolume(1);
-        Data::RewardedAdWatched();
+        // One video pays once, however often its approval is repeated.
+        if (videoUnpaid_) {
+            videoUnpaid_ = false;
+            Data::RewardedAdWatched();
+        } else {
+            engine().log().Info("AppLovin: a reward approval with no video to pay for; not paid");
+        }
         if (Online()) applovin.LoadRewardedInterstitial();
     }
+    if (ev == "VIDEOBEGAN") videoUnpaid_ = true;
     if (ev == "DISPLAYEDINTER" || ev == "VIDEOBEGAN") {
         if (Online()) applovin.PreloadInterstitial();
         engine().audio().SetListenerVolume(0);

@@ -35,6 +35,7 @@ private:
     TimedRoutine ReloadRewardedAfter(double seconds);
     bool Online() const;
 
+    bool videoUnpaid_ = false;  // a rewarded video has begun and its reward is not yet paid
     double nextRetrySeconds_ = kFirstRetrySeconds;
     bool retryPending_ = false;
     static Lovin_Vok* live_;

@@ -6,6 +6,7 @@
 
 #include "ads/AdMob_Vok.h"
 #include "ads/AdSettings.h"
+#include "ads/AdsCallerVok.h"
 #include "ads/AdsIds_Vok.h"
 #include "ads/Lovin_Vok.h"
 #include "ads/ShowAds_Vok.h"
@@ -70,6 +71,26 @@ protected:
         for (int i = 0; i < n; ++i) engine.Frame(kStep);
     }
     void Seconds(double s) { Frames(static_cast<int>(s / kStep + 0.5)); }
+
+    // A screen's ad request, switched off until the test opens it.
+    AdsCallerVok& MakeCaller(AdLocation location) {
+        SceneNode& screen = engine.activeScene()->root().AddChild("screen");
+        screen.SetActive(false);
+        AdsCallerVok& caller = screen.AddComponent<AdsCallerVok>();
+        caller.adLocation = location;
+        return caller;
+    }
+    // Opens the caller's screen and runs the frame in which the connectivity answer arrives.
+    void Open(AdsCallerVok& caller) {
+        caller.node().SetActive(false);
+        caller.node().SetActive(true);
+        Frames(1);
+    }
+    // The network whose ad covers the screen ("none" when none does), and its placement.
+    std::string Showing() {
+        auto ad = engine.ads().showing();
+        return ad ? std::string(AdNetworks::KeyOf(ad->network)) + ":" + ad->placement : "none";
+    }
 
     Lovin_Vok& lovin() {
         SceneNode* node = engine.persistentScene().Find("Lovin_Vok");

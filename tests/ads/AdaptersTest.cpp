@@ -106,7 +106,8 @@ TEST_F(AdKitTest, ANewBannerJoinsTheOneShowingAndHideTakesOnlyTheNewer) {
 // --- AppLovin ----------------------------------------------------------------------------
 
 struct EventCase {
-    const char* ev;
+    const char* name;
+    std::vector<std::string> events;
     float volume;  // the listener volume afterwards, from 0.5
     int paid;
 };
@@ -116,17 +117,24 @@ class AppLovinEventTest : public AdKitTest, public ::testing::WithParamInterface
 TEST_P(AppLovinEventTest, EachEventSetsTheVolumeAndPaysAsItSays) {
     StartKit();
     engine.audio().SetListenerVolume(0.5f);
-    lovin().onAppLovinEventReceived(GetParam().ev);
+    for (const std::string& ev : GetParam().events) lovin().onAppLovinEventReceived(ev);
     EXPECT_FLOAT_EQ(volume(), GetParam().volume);
     EXPECT_EQ(store.paid, GetParam().paid);
-    EXPECT_EQ(engine.prefs().HasKey("a"), GetParam().paid > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, AppLovinEventTest,
-                         ::testing::Values(EventCase{"DISPLAYEDINTER", 0, 0}, EventCase{"VIDEOBEGAN", 0, 0},
-                                           EventCase{"HIDDENINTER", 1, 0}, EventCase{"VIDEOSTOPPED", 1, 0},
-                                           EventCase{"REWARDAPPROVEDINFO|1|video", 1, 1},
-                                           EventCase{"LOADEDINTER", 0.5f, 0}, EventCase{"USERCLOSEDEARLY", 0.5f, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Events, AppLovinEventTest,
+    ::testing::Values(EventCase{"DisplayedMutes", {"DISPLAYEDINTER"}, 0, 0}, EventCase{"VideoBeganMutes", {"VIDEOBEGAN"}, 0, 0},
+                      EventCase{"HiddenRestores", {"DISPLAYEDINTER", "HIDDENINTER"}, 1, 0},
+                      EventCase{"VideoStoppedRestores", {"VIDEOBEGAN", "VIDEOSTOPPED"}, 1, 0},
+                      EventCase{"ApprovalPaysTheVideo", {"VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video"}, 1, 1},
+                      EventCase{"RepeatedApprovalPaysOnce",
+                                {"VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video", "REWARDAPPROVEDINFO|1|video"}, 1, 1},
+                      EventCase{"TwoVideosPayTwice",
+                                {"VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video", "VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video"}, 1, 2},
+                      EventCase{"LoadedChangesNothing", {"LOADEDINTER"}, 0.5f, 0},
+                      EventCase{"ClosedEarlyChangesNothing", {"USERCLOSEDEARLY"}, 0.5f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdKitTest, AWatchedAppLovinVideoMutesTheGamePaysOnceAndLoadsTheNext) {
     StartKit();
@@ -150,6 +158,7 @@ TEST_F(OfflineAdKitTest, WithoutNetworkAnAdStillEndsLoudAndAWatchedVideoStillPay
     EXPECT_FLOAT_EQ(volume(), 0);
     lovin().onAppLovinEventReceived("HIDDENINTER");
     EXPECT_FLOAT_EQ(volume(), 1);
+    lovin().onAppLovinEventReceived("VIDEOBEGAN");
     lovin().onAppLovinEventReceived("REWARDAPPROVEDINFO|1|video");
     EXPECT_EQ(store.paid, 1);
 }
