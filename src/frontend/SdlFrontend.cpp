@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/MapMarker.h"
 #include "platform/Shape.h"
+#include "platform/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -116,6 +117,9 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
 
 SdlFrontend::~SdlFrontend() {
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+    for (auto& [id, cached] : sprites_) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (pad_) SDL_GameControllerClose(pad_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -304,6 +308,12 @@ void SdlFrontend::Draw(Engine& engine) {
         SDL_DestroyTexture(entry.second.texture);
         return true;
     });
+    // A sprite's texture lives as long as the sprite: once nothing holds the picture, it goes.
+    std::erase_if(sprites_, [](auto& entry) {
+        if (!entry.second.sprite.expired()) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
 }
 
 void SdlFrontend::Present() { SDL_RenderPresent(renderer_); }
@@ -452,6 +462,24 @@ SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int wra
     return texture;
 }
 
+SDL_Texture* SdlFrontend::SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
+    if (auto it = sprites_.find(sprite->id()); it != sprites_.end()) return it->second.texture;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width(), sprite->height());
+    if (texture && SDL_UpdateTexture(texture, nullptr, sprite->rgba().data(), sprite->width() * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Pictures are shown larger or smaller than they are: smooth, not blocky.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        SDL_Log("cannot make a texture for a %d x %d sprite: %s", sprite->width(), sprite->height(), SDL_GetError());
+    }
+    sprites_[sprite->id()] = {sprite, texture};
+    return texture;
+}
+
 void SdlFrontend::DrawCanvas(Engine& engine) {
     int ox, oy;
     float scale;
@@ -467,7 +495,19 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
                 float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
                 c = {c.r * k, c.g * k, c.b * k, c.a * (b->interactable ? 1.0f : 0.6f)};
             }
-            FillRect(renderer_, x, y, w * std::clamp(image->fillAmount, 0.0f, 1.0f), h, ToSdl(c, image->opacity()));
+            float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            if (!image->sprite) {
+                FillRect(renderer_, x, y, w * fill, h, ToSdl(c, image->opacity()));
+            } else if (SDL_Texture* t = SpriteTexture(image->sprite); t && fill > 0) {
+                // The colour tints the picture and the opacity fades it; a partial fill shows
+                // the left part of the picture, not the whole of it squeezed.
+                SDL_Color tint = ToSdl(c, image->opacity());
+                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(t, tint.a);
+                SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(image->sprite->width() * fill))), image->sprite->height()};
+                SDL_FRect dst{x, y, w * fill, h};
+                SDL_RenderCopyF(renderer_, t, &src, &dst);
+            }
             if (node->name() == "citymap") DrawMap(engine, x, y, w, h);
         }
         if (focused && node == &focused->node()) {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/MenuFocus.h"
 
 class Engine;
+class Sprite;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -42,6 +46,9 @@ public:
     // The last drawn frame, RGBA, row by row; empty when it cannot be read.
     std::vector<unsigned char> Capture(int& width, int& height);
     SDL_Renderer* renderer() const { return renderer_; }
+    // The textures held for sprites: one for each live sprite drawn so far. A sprite's texture
+    // is freed at the end of the first frame drawn after the sprite died.
+    std::size_t spriteTextureCount() const { return sprites_.size(); }
 
 private:
     SdlFrontend() = default;
@@ -49,6 +56,7 @@ private:
     void DrawCanvas(Engine& engine);
     void DrawMap(Engine& engine, float x, float y, float w, float h);
     SDL_Texture* TextTexture(const std::string& text, int size, int wrap, int& w, int& h);
+    SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
     void Layout(int& x, int& y, float& scale) const;
     void Back(Engine& engine);
     void Confirm(Engine& engine);
@@ -63,6 +71,11 @@ private:
         int lastUsed;
     };
     std::map<std::tuple<std::string, int, int>, CachedText> texts_;
+    struct CachedSprite {
+        std::weak_ptr<const Sprite> sprite;  // expired: the texture is freed at the end of the frame
+        SDL_Texture* texture;                // null when SDL could not make it; not tried again
+    };
+    std::unordered_map<std::uint64_t, CachedSprite> sprites_;  // by Sprite::id()
     int frame_ = 0;
     bool pauseOnFocusLoss_ = true;
     std::string screenshots_;

@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options)
     network_ = std::make_unique<Network>(log_, *web_, settings_);
     remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory);
     remoteConfig_->Fetch(*web_, settings_.String("remoteConfigUrl"));
+    promoFiles_ = std::make_unique<PromoFileStore>(options.dataDirectory, log_);
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);

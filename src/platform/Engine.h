@@ -32,6 +32,7 @@
 #include "platform/LoadingScreen.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/PromoFileStore.h"
 #include "platform/Quality.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
@@ -95,6 +96,8 @@ public:
     Web& web() { return *web_; }
     Network& network() { return *network_; }
     RemoteConfig& remoteConfig() { return *remoteConfig_; }
+    // The cross-promotion's files in the data directory.
+    PromoFileStore& promoFiles() { return *promoFiles_; }
     AdNetworks& ads() { return *ads_; }
 
     // Scenes.
@@ -172,6 +175,7 @@ private:
     std::unique_ptr<Web> web_;
     std::unique_ptr<Network> network_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
+    std::unique_ptr<PromoFileStore> promoFiles_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urlOpener_;
     Application application_;

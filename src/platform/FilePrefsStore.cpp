@@ -55,18 +55,6 @@ std::string Encode(const std::map<std::string, PrefsStore::Value>& values) {
     return doc.dump(2) + "\n";
 }
 
-fs::path AsideName(const fs::path& path) {
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-    fs::path aside = path;
-    aside.replace_filename(path.filename().string() + ".corrupt-" + stamp);
-    for (int n = 2; fs::exists(aside); ++n) {
-        aside.replace_filename(path.filename().string() + ".corrupt-" + stamp + "-" + std::to_string(n));
-    }
-    return aside;
-}
-
 }  // namespace
 
 FilePrefsStore::FilePrefsStore(fs::path directory, Log& log) : path_(std::move(directory) / "prefs.json"), log_(log) {
@@ -96,7 +84,7 @@ void FilePrefsStore::Open() {
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    fs::path aside = AsideName(path_);
+    fs::path aside = detail::CorruptAsideName(path_);
     fs::rename(path_, aside, ec);
     if (ec) {
         writable_ = false;

@@ -2,6 +2,7 @@
 
 #include "ads/AdSettings.h"
 #include "game/GameSettings.h"
+#include "promo/PromoSettings.h"
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
 #include "scenes/BigScene.h"
@@ -26,4 +27,5 @@ void RegisterScenes(SceneRegistry& registry) {
 void DeclareGameSettings(Settings& settings) {
     GameSettings::Declare(settings);
     AdSettings::Declare(settings);
+    PromoSettings::Declare(settings);
 }

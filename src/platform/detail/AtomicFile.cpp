@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 namespace detail {
 
@@ -17,6 +19,19 @@ std::string Failure(const std::string& what, const std::filesystem::path& p) {
 std::string TemporaryPrefix(const std::filesystem::path& path) { return path.filename().string() + ".tmp-"; }
 
 }  // namespace
+
+std::filesystem::path CorruptAsideName(const std::filesystem::path& path) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+    std::filesystem::path aside = path;
+    aside.replace_filename(path.filename().string() + ".corrupt-" + stamp);
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+        aside.replace_filename(path.filename().string() + ".corrupt-" + stamp + "-" + std::to_string(n));
+    }
+    return aside;
+}
 
 std::string ReplaceFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     std::filesystem::path temp = path;

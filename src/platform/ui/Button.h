@@ -11,6 +11,8 @@ public:
     bool interactable = true;
 
     void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
+    // Drops every click action (a click under way still runs the ones it started with).
+    void RemoveAllListeners() { onClick_.clear(); }
     // Calls the click actions, if the button is interactable and active in the hierarchy. An
     // action that throws is logged and the others still run.
     void Click();

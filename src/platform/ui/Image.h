@@ -1,18 +1,20 @@
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Sprite.h"
 
 // A coloured or sprite image. Its opacity multiplies the colour's and can fade over game time.
+// A sprite is drawn scaled to the rect and tinted by the colour: white shows it as it is.
 class Image : public Component {
 public:
     Image() = default;
-    explicit Image(Color color_, std::string sprite_ = {}) : color(color_), sprite(std::move(sprite_)) {}
+    explicit Image(Color color_, std::shared_ptr<const Sprite> sprite_ = nullptr) : color(color_), sprite(std::move(sprite_)) {}
 
     Color color;
-    std::string sprite;      // a named picture the front end knows; empty draws the colour
+    std::shared_ptr<const Sprite> sprite;  // the picture shown; null draws the plain colour
     float fillAmount = 1;    // 0 to 1: how much of the image is drawn, filling from the left
     bool enabled = true;     // drawn
     bool raycastTarget = true;  // takes pointer taps, so nothing beneath it is clicked

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/detail/AdCaller.h"
 #include "scenes/menu/MenuLayout.h"
+#include "scenes/menu/PromoWindow.h"
 
 namespace palette = ui::palette;
 
@@ -44,6 +45,7 @@ void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
                        Color{0.85f, 0.87f, 0.9f, 1});
         x += 210;
     }
+    BuildPromoWindow(screen);
     AddAdCaller(screen, AdLocation::MainMenu);
 }
 

@@ -1,0 +1,165 @@
+#include "platform/PromoFileStore.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/Sprite.h"
+#include "platform/detail/AtomicFile.h"
+#include "platform/detail/JsonText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSettingsFile = "descriptor.json";
+constexpr const char* kRecordFile = "icons.json";
+// A descriptor is a few kilobytes; anything much larger in its place is not one.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+
+// At most `cap` + 1 bytes of a file, so that a huge file or a device in its place costs nothing.
+std::optional<std::string> ReadCapped(const fs::path& path, std::size_t cap) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(cap + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+PromoFileStore::PromoFileStore(std::optional<fs::path> dataDirectory, Log& log) : log_(log) {
+    if (dataDirectory) folder_ = *dataDirectory / kFolder;
+    LoadRecord();
+}
+
+fs::path PromoFileStore::settingsFilePath() const { return (folder_ ? *folder_ : fs::path(kFolder)) / kSettingsFile; }
+
+fs::path PromoFileStore::imagePath(int index) const {
+    return (folder_ ? *folder_ : fs::path(kFolder)) / ("icon-" + std::to_string(index));
+}
+
+bool PromoFileStore::Exists(const fs::path& path) const {
+    if (!folder_) return memory_.contains(path.string());
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool PromoFileStore::settingsFileExists() const { return Exists(settingsFilePath()); }
+bool PromoFileStore::imageFileExists(int index) const { return Exists(imagePath(index)); }
+
+std::optional<std::string> PromoFileStore::ReadSettingsFile() const {
+    fs::path path = settingsFilePath();
+    if (!folder_) {
+        auto it = memory_.find(path.string());
+        return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::optional<std::string> text = ReadCapped(path, kMaxSettingsBytes);
+    if (!text) {
+        log_.Error("Promo: " + path.string() + " cannot be read");
+    } else if (text->size() > kMaxSettingsBytes) {
+        log_.Error("Promo: " + path.string() + " is larger than a descriptor can be");
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string PromoFileStore::Write(const fs::path& path, std::string_view bytes) {
+    if (!folder_) {
+        memory_[path.string()] = std::string(bytes);
+        return {};
+    }
+    std::error_code error;
+    fs::create_directories(*folder_, error);
+    if (error) return "cannot create " + folder_->string() + ": " + error.message();
+    return detail::ReplaceFileAtomically(path, bytes);
+}
+
+std::string PromoFileStore::WriteSettingsFile(std::string_view text) { return Write(settingsFilePath(), text); }
+std::string PromoFileStore::WriteImage(int index, std::string_view bytes) { return Write(imagePath(index), bytes); }
+
+void PromoFileStore::DeleteImage(int index) {
+    fs::path path = imagePath(index);
+    if (!folder_) {
+        memory_.erase(path.string());
+        return;
+    }
+    std::error_code error;
+    fs::remove(path, error);
+}
+
+void PromoFileStore::MoveSettingsFileAside() {
+    fs::path path = settingsFilePath();
+    if (!folder_) {
+        memory_.erase(path.string());
+        return;
+    }
+    fs::path aside = detail::CorruptAsideName(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        log_.Error("Promo: " + path.string() + " could not be moved aside (" + error.message() + ")");
+    } else {
+        log_.Error("Promo: " + path.string() + " does not hold a descriptor; moved aside to " + aside.string());
+    }
+}
+
+std::shared_ptr<const Sprite> PromoFileStore::sprite(int index) const {
+    fs::path path = imagePath(index);
+    if (!folder_) {
+        auto it = memory_.find(path.string());
+        if (it == memory_.end()) return nullptr;
+        return Sprite::Decode(it->second, path.string(), log_);
+    }
+    if (!Exists(path)) return nullptr;
+    return Sprite::Load(path, log_);
+}
+
+// --- The record of stored icons ----------------------------------------------------------
+
+bool PromoFileStore::HasIconFor(int index, int version) const {
+    return hasRecord_ && recordVersion_ == version && recordedIcons_.contains(index) && imageFileExists(index);
+}
+
+void PromoFileStore::BeginVersion(int version) {
+    if (hasRecord_ && recordVersion_ == version) return;
+    hasRecord_ = true;
+    recordVersion_ = version;
+    recordedIcons_.clear();
+    SaveRecord();
+}
+
+void PromoFileStore::RecordIcon(int index) {
+    if (!recordedIcons_.insert(index).second) return;
+    SaveRecord();
+}
+
+void PromoFileStore::LoadRecord() {
+    if (!folder_) return;
+    fs::path path = *folder_ / kRecordFile;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return;
+    std::optional<std::string> text = ReadCapped(path, 64 * 1024);
+    try {
+        if (!text) throw std::runtime_error(path.string() + ": cannot be read");
+        nlohmann::json doc = detail::ParseJsonFile(path.string(), *text, 4);
+        int version = doc.at("version").get<int>();
+        std::set<int> icons;
+        for (const auto& i : doc.at("icons")) icons.insert(i.get<int>());
+        recordVersion_ = version;
+        recordedIcons_ = std::move(icons);
+        hasRecord_ = true;
+    } catch (const std::exception& e) {
+        // Without the record every icon counts as missing and is fetched again: nothing is lost.
+        log_.Error(std::string("Promo: the record of stored icons is unreadable (") + e.what() + "); icons will be fetched again");
+    }
+}
+
+void PromoFileStore::SaveRecord() {
+    if (!folder_) return;
+    nlohmann::json doc = {{"version", recordVersion_}, {"icons", recordedIcons_}};
+    std::string failure = Write(*folder_ / kRecordFile, doc.dump() + "\n");
+    if (!failure.empty()) log_.Error("Promo: the record of stored icons was not written (" + failure + ")");
+}

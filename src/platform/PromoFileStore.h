@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+class Log;
+class Sprite;
+
+// The cross-promotion's cache in the data directory's promo/ folder: the downloaded descriptor
+// (the settings file), one icon file per app index, and a record of which icons were stored for
+// which descriptor version, so that a start after a crash between the descriptor and its icons
+// fetches the icons it lacks. Every write replaces its file atomically, as the prefs are
+// written. Without a data directory the files are kept in memory for the run.
+class PromoFileStore {
+public:
+    PromoFileStore(std::optional<std::filesystem::path> dataDirectory, Log& log);
+
+    // The settings file: the descriptor exactly as downloaded.
+    std::filesystem::path settingsFilePath() const;
+    bool settingsFileExists() const;
+    // Its text; nullopt (and an error line) when it cannot be read.
+    std::optional<std::string> ReadSettingsFile() const;
+    // Empty on success, else why the file could not be written.
+    std::string WriteSettingsFile(std::string_view text);
+    // Moves a settings file that does not parse out of the way (kept beside it, never deleted).
+    void MoveSettingsFileAside();
+
+    // Image file i: app i's icon exactly as downloaded.
+    std::filesystem::path imagePath(int index) const;
+    bool imageFileExists(int index) const;
+    std::string WriteImage(int index, std::string_view bytes);
+    void DeleteImage(int index);
+    // The picture of image file i; null when it is missing or not a picture the game takes.
+    std::shared_ptr<const Sprite> sprite(int index) const;
+
+    // Which icons belong to which descriptor version: BeginVersion forgets every icon stored for
+    // another version; RecordIcon notes one stored for the current one.
+    bool HasIconFor(int index, int version) const;
+    void BeginVersion(int version);
+    void RecordIcon(int index);
+
+    static constexpr const char* kFolder = "promo";
+
+private:
+    std::string Write(const std::filesystem::path& path, std::string_view bytes);
+    bool Exists(const std::filesystem::path& path) const;
+    void LoadRecord();
+    void SaveRecord();
+
+    std::optional<std::filesystem::path> folder_;
+    Log& log_;
+    std::map<std::string, std::string> memory_;  // the files, when there is no data directory
+    int recordVersion_ = 0;
+    bool hasRecord_ = false;
+    std::set<int> recordedIcons_;
+};

@@ -1,0 +1,55 @@
+#include "scenes/menu/PromoWindow.h"
+
+#include "game/GameSettings.h"
+#include "platform/Engine.h"
+#include "platform/ui/Image.h"
+#include "promo/PromoSettings.h"
+#include "promo/SelfCrossPromotionHandler.h"
+#include "scenes/menu/MenuLayout.h"
+
+namespace {
+
+// Opens the window once the controller has an app to show: with no promotion configured, or
+// none to be had, the start screen stays as it was.
+class PromoWindowSwitch : public Component {
+public:
+    PromoWindowSwitch(SelfCrossPromotionHandler& handler, SceneNode& window) : handler_(handler), window_(window) {}
+    void Update() override {
+        bool show = !handler_.id.empty();
+        if (window_.activeSelf() != show) window_.SetActive(show);
+    }
+
+private:
+    SelfCrossPromotionHandler& handler_;
+    SceneNode& window_;
+};
+
+}  // namespace
+
+namespace menu {
+
+// A tile at the start screen's left, clear of its buttons: the icon (a tap on it opens the
+// app's store page) and a "Get it" button that opens the same page.
+void BuildPromoWindow(SceneNode& screen) {
+    const Settings& settings = screen.engine().settings();
+    SceneNode& promo = ui::Group(screen, "crossPromo", {kLeft, {155, 40}, {250, 360}});
+    SelfCrossPromotionHandler& handler = promo.AddComponent<SelfCrossPromotionHandler>();
+    handler.logOn = settings.Bool(PromoSettings::kLogOn);
+    handler.configFileUrl = settings.String(PromoSettings::kDescriptorUrl);
+    handler.platformSuffix = settings.String(PromoSettings::kPlatformSuffix);
+    handler.storeAddress = settings.String(GameSettings::kStoreAddress);
+
+    SceneNode& window = ui::Panel(promo, "crossPromoWindow", {kCentre, {0, 0}, {250, 360}}, Color{0.1f, 0.12f, 0.18f, 0.92f});
+    ui::Label(window, "title", "More games", {kTop, {0, 32}, {230, 40}}, 28, ui::palette::kTaxiYellow);
+    SceneNode& play = ui::Panel(window, "PlayBtn", {kCentre, {0, -5}, {200, 200}}, Color{0.16f, 0.19f, 0.27f, 1});
+    handler.PlayBtn = &play.AddComponent<Button>();
+    SceneNode& icon = ui::Panel(play, "PromoImage", {kCentre, {0, 0}, {200, 200}}, Color{1, 1, 1, 1});
+    handler.PromoImage = icon.GetComponent<Image>();
+    handler.PromoImage->raycastTarget = false;  // the tap goes to the button beneath
+    handler.PromoImage->enabled = false;
+    handler.OkBtn = &ui::MakeButton(window, "OkBtn", "Get it", {kBottom, {0, -40}, {200, 56}}, nullptr, ui::palette::kGood);
+    window.SetActive(false);
+    promo.AddComponent<PromoWindowSwitch>(handler, window);
+}
+
+}  // namespace menu
