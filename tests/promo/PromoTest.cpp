@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,28 @@ TEST_F(PromoTest, WithoutADescriptorEveryStartTriesAgainAndWithoutAnAddressNothi
     Settle();
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(handler->id.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sample a developer serves with tools/promo/serve stays a descriptor the game takes.
+TEST(PromoSampleTest, TheSampleDescriptorAndItsIconsAreAccepted) {
+    EngineOptions options = QuietOptions();
+    Engine engine(std::move(options));
+    std::filesystem::path folder = std::filesystem::path(PIZZACAB_ASSETS_DIR) / "promo";
+    std::ifstream in(folder / "descriptor.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto desc = CrossPromoDescriptor::Parse(text, "-Linux", "descriptor.json", engine.log());
+    ASSERT_TRUE(desc);
+    ASSERT_EQ(desc->AppsCount, 4);
+    for (const AppItem& app : desc->Items) {
+        std::string file = app.IconUrl.substr(app.IconUrl.find("/icons/") + 1);
+        auto sprite = Sprite::Load(folder / file, engine.log());
+        ASSERT_NE(sprite, nullptr) << file;
+        EXPECT_LE(sprite->width(), Sprite::kMaxSide);
+    }
 }
 
 }  // namespace

@@ -32,22 +32,23 @@ namespace menu {
 // app's store page) and a "Get it" button that opens the same page.
 void BuildPromoWindow(SceneNode& screen) {
     const Settings& settings = screen.engine().settings();
-    SceneNode& promo = ui::Group(screen, "crossPromo", {kLeft, {155, 40}, {250, 360}});
+    SceneNode& promo = ui::Group(screen, "crossPromo", {kLeft, {150, 60}, {240, 320}});
     SelfCrossPromotionHandler& handler = promo.AddComponent<SelfCrossPromotionHandler>();
     handler.logOn = settings.Bool(PromoSettings::kLogOn);
     handler.configFileUrl = settings.String(PromoSettings::kDescriptorUrl);
     handler.platformSuffix = settings.String(PromoSettings::kPlatformSuffix);
     handler.storeAddress = settings.String(GameSettings::kStoreAddress);
 
-    SceneNode& window = ui::Panel(promo, "crossPromoWindow", {kCentre, {0, 0}, {250, 360}}, Color{0.1f, 0.12f, 0.18f, 0.92f});
-    ui::Label(window, "title", "More games", {kTop, {0, 32}, {230, 40}}, 28, ui::palette::kTaxiYellow);
-    SceneNode& play = ui::Panel(window, "PlayBtn", {kCentre, {0, -5}, {200, 200}}, Color{0.16f, 0.19f, 0.27f, 1});
+    SceneNode& window = ui::Panel(promo, "crossPromoWindow", {kCentre, {0, 0}, {240, 320}}, Color{0.1f, 0.12f, 0.18f, 0.92f});
+    ui::Label(window, "title", "More games", {kTop, {0, 30}, {220, 40}}, 28, ui::palette::kTaxiYellow);
+    // The button is the icon itself: its own plate is clear, so the icon's rounded corners show.
+    SceneNode& play = ui::Panel(window, "PlayBtn", {kCentre, {0, -8}, {180, 180}}, Color{0, 0, 0, 0});
     handler.PlayBtn = &play.AddComponent<Button>();
-    SceneNode& icon = ui::Panel(play, "PromoImage", {kCentre, {0, 0}, {200, 200}}, Color{1, 1, 1, 1});
+    SceneNode& icon = ui::Panel(play, "PromoImage", {kCentre, {0, 0}, {180, 180}}, Color{1, 1, 1, 1});
     handler.PromoImage = icon.GetComponent<Image>();
     handler.PromoImage->raycastTarget = false;  // the tap goes to the button beneath
     handler.PromoImage->enabled = false;
-    handler.OkBtn = &ui::MakeButton(window, "OkBtn", "Get it", {kBottom, {0, -40}, {200, 56}}, nullptr, ui::palette::kGood);
+    handler.OkBtn = &ui::MakeButton(window, "OkBtn", "Get it", {kBottom, {0, -36}, {190, 52}}, nullptr, ui::palette::kGood);
     window.SetActive(false);
     promo.AddComponent<PromoWindowSwitch>(handler, window);
 }
