@@ -32,5 +32,12 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The data directory: --data-dir, else $XDG_DATA_HOME/pizzacab, else ~/.local/share/pizzacab.
-std::string DataDirectory(const LaunchOptions& options);
+// Where saves live: --data-dir, else $XDG_DATA_HOME/pizzacab, else $HOME/.local/share/pizzacab.
+// A relative XDG_DATA_HOME or HOME is ignored, as the XDG base directory rules ask, so that no
+// fallback ever lands in the current directory; with neither, there is no data directory and
+// the run saves nothing.
+struct DataDirectoryChoice {
+    std::optional<std::string> path;
+    std::string whyNone;  // for the log, when there is no path
+};
+DataDirectoryChoice DataDirectory(const LaunchOptions& options);

@@ -28,6 +28,18 @@ std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// Every run ends with a last flush of the prefs, whichever way it went. Changes it could not
+// write are said on the way out, in the log and on stderr, so that a player whose disk filled up
+// learns that this session's progress is lost instead of finding out at the next start. The
+// exit code stays the run's own.
+int FlushAtExit(Engine& engine, std::ostream& err, int exitCode) {
+    if (engine.prefs().Flush()) return exitCode;
+    std::string what = "the changes of this run were not saved: " + engine.prefs().unsavedBecause();
+    engine.log().Error("Prefs: " + what);
+    err << "pizzacab: " << what << "\n";
+    return exitCode;
+}
+
 }  // namespace
 
 int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -59,17 +71,21 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         }
     }
     options.seed = launch.seed ? *launch.seed : ClockSeed();
-    options.dataDirectory = DataDirectory(launch);
+    const DataDirectoryChoice data = DataDirectory(launch);
+    if (data.path) options.dataDirectory = *data.path;
     options.assetsDirectory = AssetsDirectory();
+    // A player at the window opens links in the browser; headless runs only record them.
+    options.openUrlsInSystem = !launch.headless;
 
     Engine engine(std::move(options));
+    if (!data.path) engine.log().Error("No data directory: " + data.whyNone + "; this run saves nothing");
     RegisterScenes(engine.scenes());
 
     std::unique_ptr<SdlFrontend> window;
     if (!launch.headless) {
         std::string why;
-        std::string shots = DataDirectory(launch) + "/screenshots";
-        std::filesystem::create_directories(shots);
+        // Without a data directory F12 saves no picture, as no other file is saved.
+        std::string shots = data.path ? *data.path + "/screenshots" : std::string();
         window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"), shots}, why);
         if (!window) {
             err << "pizzacab: " << why << "\n";
@@ -107,7 +123,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         out << "demo: " << demo.events() << " events in " << engine.time().unscaledTime() << " s of play, "
             << static_cast<int>(engine.time().unscaledTime() / std::max(wall, 1e-6)) << " s of play a second\n";
-        return 0;
+        return FlushAtExit(engine, err, 0);
     }
     if (script) {
         ScriptHooks hooks;
@@ -121,11 +137,11 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             };
         }
         ScriptPlayer player(engine, frame, launch.dt, std::move(hooks), out, err);
-        return player.Run(*script);
+        return FlushAtExit(engine, err, player.Run(*script));
     }
     if (!window) {
         while (!engine.application().hasQuit()) frame();
-        return 0;
+        return FlushAtExit(engine, err, 0);
     }
     // A windowed game follows the clock, a step of at most 0.1 s.
     auto last = std::chrono::steady_clock::now();
@@ -138,6 +154,5 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         window->Draw(engine);
         window->Present();
     }
-    engine.prefs().Flush();
-    return 0;
+    return FlushAtExit(engine, err, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -48,19 +49,22 @@ public:
         if (!t.quoted) throw LineError(std::string(what) + " must be in double quotes");
         return t.text;
     }
-    double Number(const char* what) {
+    double Number(const char* what) { return Within(Word(what), what, -HUGE_VAL, HUGE_VAL); }
+    // Seconds of a wait: at most a day of game time, so that the frames they stand for fit a
+    // counter at any step the command line allows; a longer wait is a typing mistake.
+    double Seconds(const char* what) {
         std::string w = Word(what);
-        double v = 0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) {
-            throw LineError(std::string(what) + " must be a number, got '" + w + "'");
+        double v = Within(w, what, -HUGE_VAL, HUGE_VAL);
+        if (v < 0) throw LineError(std::string(what) + " must not be negative");
+        if (v > kMaxSeconds) {
+            throw LineError(std::string(what) + " must be at most " + Show(kMaxSeconds) + " (a day), got '" + w + "'");
         }
         return v;
     }
-    double Seconds(const char* what) {
-        double v = Number(what);
-        if (v < 0) throw LineError(std::string(what) + " must not be negative");
-        return v;
+    // A canvas coordinate: a tap may land off the 1280 x 720 canvas, but not so far that the
+    // float it is kept in loses it.
+    float Coordinate(const char* what) {
+        return static_cast<float>(Within(Word(what), what, -kMaxCoordinate, kMaxCoordinate));
     }
     int Integer(const char* what) { return ToInt(Word(what), what); }
     std::variant<int, std::string> Value() {
@@ -75,6 +79,11 @@ public:
     static int ToInt(const std::string& w, const char* what) {
         int v = 0;
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec == std::errc::result_out_of_range && end == w.data() + w.size()) {
+            throw LineError(std::string(what) + " must be a whole number from " +
+                            std::to_string(std::numeric_limits<int>::min()) + " to " +
+                            std::to_string(std::numeric_limits<int>::max()) + ", got '" + w + "'");
+        }
         if (ec != std::errc() || end != w.data() + w.size()) {
             throw LineError(std::string(what) + " must be a whole number, got '" + w + "'");
         }
@@ -82,6 +91,27 @@ public:
     }
 
 private:
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr double kMaxCoordinate = 100000;
+
+    // A number from low to high; NaN and the infinities never are.
+    static double Within(const std::string& w, const char* what, double low, double high) {
+        double v = 0;
+        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) {
+            throw LineError(std::string(what) + " must be a number, got '" + w + "'");
+        }
+        if (v < low || v > high) {
+            throw LineError(std::string(what) + " must be from " + Show(low) + " to " + Show(high) + ", got '" + w + "'");
+        }
+        return v;
+    }
+    static std::string Show(double v) {
+        std::ostringstream text;
+        text << v;
+        return text.str();
+    }
+
     std::vector<Token> tokens_;
     std::size_t at_ = 0;
 };
@@ -188,8 +218,8 @@ ScriptCommand ParseCommand(std::string_view line) {
         }
     } else if (head == "pointer") {
         c.kind = K::Pointer;
-        c.x = static_cast<float>(w.Number("X"));
-        c.y = static_cast<float>(w.Number("Y"));
+        c.x = w.Coordinate("X");
+        c.y = w.Coordinate("Y");
     } else if (head == "load") {
         c.kind = K::Load;
         c.name = w.Word("a scene name");

@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -83,7 +84,11 @@ int ScriptPlayer::Run(const Script& script) {
 }
 
 int ScriptPlayer::FramesFor(double seconds) const {
-    return static_cast<int>(std::ceil(seconds / frameStep_ - 1e-9));
+    // A script waits at most a day and the command line's step is at least 0.1 ms, under a
+    // billion frames; a caller's finer step stops at the largest count rather than wrapping.
+    double frames = std::ceil(seconds / frameStep_ - 1e-9);
+    if (!(frames < static_cast<double>(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    return static_cast<int>(frames);
 }
 
 bool ScriptPlayer::RunFrame() {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -111,8 +113,37 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         return nullptr;
     }
     f->pauseOnFocusLoss_ = options.pauseOnFocusLoss;
-    f->screenshots_ = options.screenshotDirectory;
+    f->PrepareScreenshots(options.screenshotDirectory);
     return f;
+}
+
+// The folder is made when the window opens. One that cannot be made (the data directory is a
+// file, or read-only) turns screenshots off for the run; the game plays on, as it does headless.
+void SdlFrontend::PrepareScreenshots(const std::string& folder) {
+    if (folder.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        screenshotsOff_ = folder + " cannot be made (" + error.message() + ")";
+        return;
+    }
+    screenshots_ = folder;
+}
+
+void SdlFrontend::SaveScreenshot(Engine& engine) {
+    if (!screenshotsOff_.empty()) {
+        engine.log().Error("Screenshots: not saved, " + screenshotsOff_);
+        return;
+    }
+    if (screenshots_.empty()) return;
+    std::string file = screenshots_ + "/pizzacab-" + std::to_string(++shotsTaken_) + ".png";
+    std::string why = Screenshot(file);
+    if (why.empty()) {
+        engine.log().Info("Screenshots: saved " + file);
+    } else {
+        engine.log().Error("Screenshots: " + why);
+    }
 }
 
 SdlFrontend::~SdlFrontend() {
@@ -159,6 +190,10 @@ void SdlFrontend::Confirm(Engine& engine) {
 }
 
 bool SdlFrontend::PumpEvents(Engine& engine) {
+    if (!screenshotsOff_.empty() && !reportedScreenshotsOff_) {
+        engine.log().Error("Screenshots: off, " + screenshotsOff_);
+        reportedScreenshotsOff_ = true;
+    }
     Input& input = engine.input();
     int ox, oy;
     float scale;
@@ -180,9 +215,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                             break;
                         }
                         case SDLK_F12:
-                            if (!screenshots_.empty()) {
-                                SDL_Log("%s", Screenshot(screenshots_ + "/pizzacab-" + std::to_string(++shotsTaken_) + ".png").c_str());
-                            }
+                            SaveScreenshot(engine);
                             break;
                         case SDLK_ESCAPE:
                             Back(engine);

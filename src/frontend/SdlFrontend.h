@@ -30,7 +30,9 @@ public:
         int width = 1280, height = 720;
         bool fullscreen = false;
         bool pauseOnFocusLoss = true;
-        std::string screenshotDirectory;  // where F12 saves pictures
+        // Where F12 saves pictures, made when the window opens; empty for no screenshots. When
+        // it cannot be made, the log says so with the first frame and F12 saves nothing.
+        std::string screenshotDirectory;
     };
 
     // Opens the window; null with `why` filled when there is no display to open it on.
@@ -60,6 +62,8 @@ private:
     void Layout(int& x, int& y, float& scale) const;
     void Back(Engine& engine);
     void Confirm(Engine& engine);
+    void PrepareScreenshots(const std::string& folder);
+    void SaveScreenshot(Engine& engine);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -79,6 +83,8 @@ private:
     int frame_ = 0;
     bool pauseOnFocusLoss_ = true;
     std::string screenshots_;
+    std::string screenshotsOff_;  // why there are none this run, when the folder cannot be made
+    bool reportedScreenshotsOff_ = false;
     int shotsTaken_ = 0;
     bool minimised_ = false;
     MenuFocus focus_;

@@ -1,7 +1,5 @@
-#include <ctime>
-#include <fstream>
+#include <algorithm>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -14,36 +12,65 @@ using nlohmann::json;
 
 namespace {
 
-std::map<std::string, PrefsStore::Value> Decode(const std::string& fileName, const std::string& text) {
+// How a value of the "ints" section stands against the store's 32-bit integers.
+enum class IntFit { kFits, kOutOfRange, kNotAnInteger };
+
+IntFit FitOf(const json& value) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    // Unsigned first: a JSON integer above 2^63 is only held as unsigned, and reading it as
+    // signed would wrap it round to a small number.
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= kMax ? IntFit::kFits : IntFit::kOutOfRange;
+    if (value.is_number_integer()) {
+        auto v = value.get<std::int64_t>();
+        return v >= kMin && v <= kMax ? IntFit::kFits : IntFit::kOutOfRange;
+    }
+    // A number too long for 64 bits arrives as a double; outside 32 bits it is refused like any
+    // other large integer, inside them it has a fraction or an exponent and is no integer.
+    if (value.is_number_float()) {
+        double v = value.get<double>();
+        return v < kMin || v > kMax ? IntFit::kOutOfRange : IntFit::kNotAnInteger;
+    }
+    return IntFit::kNotAnInteger;
+}
+
+struct Decoded {
+    std::map<std::string, PrefsStore::Value> values;
+    std::map<std::string, std::string> refusedInts;  // key -> the value's JSON text
+};
+
+Decoded Decode(const std::string& fileName, const std::string& text) {
     json doc = detail::ParseJsonFile(fileName, text);
     auto fail = [&](const std::string& what) { throw std::runtime_error(fileName + ": " + what); };
     if (!doc.is_object()) fail("expected an object");
     if (!doc.contains("format") || doc["format"] != FilePrefsStore::kFormat) {
         fail("\"format\" is not " + std::to_string(FilePrefsStore::kFormat));
     }
-    std::map<std::string, PrefsStore::Value> values;
+    Decoded out;
     for (const auto& [section, content] : doc.items()) {
         if (section == "format") continue;
         if (section != "ints" && section != "strings") fail("unknown section \"" + section + "\"");
         if (!content.is_object()) fail("\"" + section + "\" is not an object");
         for (const auto& [key, value] : content.items()) {
             if (section == "ints") {
-                bool fits = value.is_number_integer() &&
-                            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-                if (!fits) fail("key \"" + key + "\" in \"ints\" is not a 32-bit integer");
-                values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+                switch (FitOf(value)) {
+                    case IntFit::kFits: out.values[key] = static_cast<std::int32_t>(value.get<std::int64_t>()); break;
+                    case IntFit::kOutOfRange: out.refusedInts[key] = value.dump(); break;
+                    case IntFit::kNotAnInteger: fail("key \"" + key + "\" in \"ints\" is not an integer");
+                }
             } else {
                 if (!value.is_string()) fail("key \"" + key + "\" in \"strings\" is not a string");
-                values[key] = value.get<std::string>();
+                out.values[key] = value.get<std::string>();
             }
         }
     }
-    return values;
+    return out;
 }
 
-std::string Encode(const std::map<std::string, PrefsStore::Value>& values) {
+std::string Encode(const std::map<std::string, PrefsStore::Value>& values,
+                   const std::map<std::string, std::string>& refusedInts) {
     json ints = json::object(), strings = json::object();
+    for (const auto& [key, text] : refusedInts) ints[key] = json::parse(text);
     for (const auto& [key, value] : values) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
             ints[key] = *i;
@@ -57,52 +84,112 @@ std::string Encode(const std::map<std::string, PrefsStore::Value>& values) {
 
 }  // namespace
 
-FilePrefsStore::FilePrefsStore(fs::path directory, Log& log) : path_(std::move(directory) / "prefs.json"), log_(log) {
+FilePrefsStore::FilePrefsStore(fs::path directory, Log& log) : path_(directory / kFileName), log_(log) {
+    // An empty folder name would put the file in the current directory, wherever the game
+    // happened to start: that is never where saves belong.
+    if (directory.empty()) {
+        SaveNothing("no data directory was given");
+        return;
+    }
     Open();
 }
 
 FilePrefsStore::~FilePrefsStore() = default;
 
+void FilePrefsStore::SaveNothing(const std::string& reason, const std::string& consequence) {
+    if (readOnlyBecause_.empty()) readOnlyBecause_ = reason;
+    log_.Error("Prefs: " + reason + "; " + consequence);
+}
+
 void FilePrefsStore::Open() {
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
-    if (ec) log_.Error("Prefs: cannot create " + path_.parent_path().string() + ": " + ec.message());
-    for (const auto& entry : fs::directory_iterator(path_.parent_path(), ec)) {
-        if (detail::IsLeftoverTemporary(entry.path(), path_)) fs::remove(entry.path(), ec);
+    if (ec) {
+        SaveNothing("cannot create " + path_.parent_path().string() + ": " + ec.message());
+    } else {
+        TakeLock();
     }
-    if (!fs::exists(path_, ec)) return;
+    if (lock_.held()) RemoveLeftoverTemporaries();
+    Read();
+}
 
+void FilePrefsStore::TakeLock() {
+    const fs::path folder = path_.parent_path();
+    std::string error;
+    switch (lock_.Take(folder / kLockFileName, error)) {
+        case detail::FileLock::Outcome::kTaken: return;
+        case detail::FileLock::Outcome::kHeldElsewhere:
+            SaveNothing("another pizzacab is using the data directory " + folder.string() + " (it holds " +
+                            kLockFileName + ")",
+                        "this run reads the saved progress but saves nothing, and touches none of its files");
+            return;
+        case detail::FileLock::Outcome::kFailed: SaveNothing(error); return;
+    }
+}
+
+void FilePrefsStore::RemoveLeftoverTemporaries() {
+    // Only the holder of the lock gets here, so no live process is writing these.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(path_.parent_path(), ec)) {
+        std::error_code ignored;
+        if (detail::IsLeftoverTemporary(entry.path(), path_)) fs::remove(entry.path(), ignored);
+    }
+}
+
+void FilePrefsStore::Read() {
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(path_, kMaxFileBytes);
+    using Outcome = detail::SmallFileRead::Outcome;
+    if (file.outcome == Outcome::kAbsent) return;
+    if (file.outcome != Outcome::kRead) {
+        // None of these is a file that failed to parse, so none is moved aside as corrupt: behind
+        // a permission or a link the player's progress may be whole, and writing a fresh file in
+        // its place would hide it.
+        SaveNothing(file.problem, "it is left as it is, and this run saves nothing");
+        return;
+    }
     std::string reason;
     try {
-        std::ifstream in(path_, std::ios::binary);
-        if (!in) throw std::runtime_error(path_.string() + ": cannot be opened");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad()) throw std::runtime_error(path_.string() + ": cannot be read");
-        Replace(Decode(path_.string(), text.str()));
+        Decoded decoded = Decode(path_.string(), file.text);
+        for (const auto& [key, text] : decoded.refusedInts) {
+            log_.Error("Prefs: " + path_.string() + ": key \"" + key +
+                       "\" in \"ints\" is outside the 32-bit range; it reads as absent, and the file keeps it "
+                       "until the game sets that key");
+        }
+        refusedInts_ = std::move(decoded.refusedInts);
+        Replace(std::move(decoded.values));
         return;
     } catch (const std::exception& e) {
         reason = e.what();
     }
+    if (!lock_.held()) {
+        log_.Error("Prefs: " + reason + "; it is left as it is, since this run does not own the data directory");
+        return;
+    }
     fs::path aside = detail::CorruptAsideName(path_);
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        writable_ = false;
-        log_.Error("Prefs: " + reason + "; it could not be moved aside (" + ec.message() +
-                   "), so nothing will be saved in this run");
+        SaveNothing(reason, "it could not be moved aside (" + ec.message() + "), so this run saves nothing");
         return;
     }
     log_.Error("Prefs: " + reason + "; moved aside to " + aside.string() + ", starting from defaults");
 }
 
-bool FilePrefsStore::Persist() {
-    if (!writable_) return false;
-    std::string error = detail::ReplaceFileAtomically(path_, Encode(values()));
+std::string FilePrefsStore::Persist() {
+    if (!writable()) return readOnlyBecause_;
+    // A refused integer that the game has set since is replaced by the game's value for good.
+    std::erase_if(refusedInts_, [this](const auto& refused) { return HasKey(refused.first); });
+    std::string text = Encode(values(), refusedInts_);
+    std::string error =
+        text.size() > kMaxFileBytes
+            ? path_.string() + " would hold " + std::to_string(text.size()) + " bytes, past the " +
+                  std::to_string(kMaxFileBytes) + " that are read back"
+            : detail::ReplaceFileAtomically(path_, text, detail::StaleTemporary::kRemove);
     if (!error.empty()) {
         if (!reportedFailure_) log_.Error("Prefs: " + error + "; the changes are kept for the next try");
         reportedFailure_ = true;
-        return false;
+        return error;
     }
     reportedFailure_ = false;
-    return true;
+    return {};
 }

@@ -33,7 +33,9 @@ void PrefsStore::DeleteKey(const std::string& key) {
     if (values_.erase(key) > 0) dirty_ = true;
 }
 
-void PrefsStore::Flush() {
-    if (!dirty_) return;
-    if (Persist()) dirty_ = false;
+bool PrefsStore::Flush() {
+    if (!dirty_) return true;
+    unsavedBecause_ = Persist();
+    dirty_ = !unsavedBecause_.empty();
+    return !dirty_;
 }

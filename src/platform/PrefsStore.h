@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/detail/FileLock.h"
+
 class Log;
 
 // The persistent key-value store: case-sensitive keys holding a 32-bit signed integer or a string.
@@ -29,12 +31,14 @@ public:
     const std::map<std::string, Value>& values() const { return values_; }
 
     bool dirty() const { return dirty_; }
-    // Writes the changes, if any. A failed write is logged and kept for the next flush.
-    void Flush();
+    // Writes the changes, if any. A failed write is logged and kept for the next flush. Returns
+    // false while changes are left unsaved; unsavedBecause() then says why.
+    bool Flush();
+    const std::string& unsavedBecause() const { return unsavedBecause_; }
 
 protected:
-    // Makes the values durable; false when that failed (the store stays dirty).
-    virtual bool Persist() = 0;
+    // Makes the values durable; returns what failed, or an empty string once they are safe.
+    virtual std::string Persist() = 0;
     void Replace(std::map<std::string, Value> values) { values_ = std::move(values); }
 
 private:
@@ -42,38 +46,63 @@ private:
 
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    std::string unsavedBecause_;
 };
 
 // A store that lives as long as the process: for tests and for runs that keep nothing.
 class MemoryPrefsStore final : public PrefsStore {
 protected:
-    bool Persist() override { return true; }
+    std::string Persist() override { return {}; }
 };
 
 // The store in `prefs.json` of the data directory:
 //   {"format": 1, "ints": {"Coins": 100}, "strings": {"name": "x"}}
 // Written by atomic replacement: a temporary file in the same folder is written, flushed and
 // fsync'ed, renamed over the old file, and the folder fsync'ed, so a crash at any moment leaves
-// either the old or the new file. A file that cannot be read is moved aside as
-// `prefs.json.corrupt-<time>` and reported; the game then starts from defaults. If even that
-// fails, the store never writes, so the user's file is never lost.
+// either the old or the new file.
+//
+// One process at a time owns a data directory: the store holds an advisory lock (flock) on
+// `pizzacab.lock` there. A second process on the same directory reads the saved values but
+// never writes, removes or moves anything there, and says so in the log.
+//
+// Only a regular file (links followed) of at most kMaxFileBytes is read. Anything else in its
+// place (a folder, a FIFO, a device, a link to nothing, a file this user may not open, a larger
+// file) is reported and left as it is, and the run saves nothing, so the user's file is never
+// replaced. A regular file that does not parse is moved aside as `prefs.json.corrupt-<time>`,
+// reported, and the game starts from defaults; if even that fails, the store never writes.
+// An integer outside 32 bits is refused for its key alone: the key reads as absent, the log
+// names the file and the key, and the file keeps the value until the game sets that key.
 class FilePrefsStore final : public PrefsStore {
 public:
     static constexpr int kFormat = 1;
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kLockFileName = "pizzacab.lock";
 
     FilePrefsStore(std::filesystem::path directory, Log& log);
     ~FilePrefsStore() override;
 
     const std::filesystem::path& path() const { return path_; }
+    // False when this run saves nothing (see above); the log said why at opening, and every
+    // flush of changes fails with that reason.
+    bool writable() const { return readOnlyBecause_.empty(); }
 
 protected:
-    bool Persist() override;
+    std::string Persist() override;
 
 private:
     void Open();
+    void TakeLock();
+    void RemoveLeftoverTemporaries();
+    void Read();
+    // Makes this run save nothing, for `reason`; the log gets the reason and what follows from it.
+    void SaveNothing(const std::string& reason, const std::string& consequence = "this run saves nothing");
 
     std::filesystem::path path_;
     Log& log_;
-    bool writable_ = true;
+    detail::FileLock lock_;
+    // Out-of-range integers as found in the file (their JSON text), written back unchanged.
+    std::map<std::string, std::string> refusedInts_;
+    std::string readOnlyBecause_;
     bool reportedFailure_ = false;
 };

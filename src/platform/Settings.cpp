@@ -1,7 +1,9 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/TextFile.h"
@@ -13,6 +15,28 @@ namespace {
 const char* TypeName(const Settings::Value& v) {
     static constexpr const char* kNames[] = {"true or false", "a whole number", "a number", "a string"};
     return kNames[v.index()];
+}
+
+// A whole number that fits no int stays a number, except for a whole-number setting, which
+// refuses it by its range instead of reading a wrapped value.
+Settings::Value ValueOf(const std::string& file, const std::string& key, const nlohmann::json& v,
+                        const Settings& settings) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) {
+        constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+        bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHigh)
+                                           : v.get<std::int64_t>() >= kLow && v.get<std::int64_t>() <= kHigh;
+        if (fits) return static_cast<int>(v.get<std::int64_t>());
+        auto declared = settings.entries().find(key);
+        if (declared != settings.entries().end() && std::holds_alternative<int>(declared->second.value)) {
+            throw Settings::Error(file + ": setting \"" + key + "\" must be a whole number from " + std::to_string(kLow) +
+                                  " to " + std::to_string(kHigh) + ", not " + v.dump());
+        }
+        return v.get<double>();
+    }
+    if (v.is_number()) return v.get<double>();
+    throw Settings::Error(file + ": setting \"" + key + "\" has a value of no setting's type");
 }
 
 std::string JoinedChoices(const std::vector<std::string>& choices) {
@@ -77,23 +101,21 @@ void Settings::LoadFile(const std::filesystem::path& file) {
     nlohmann::json doc;
     try {
         doc = detail::ParseJsonFile(file.string(), ReadTextFile(file.string()));
+    } catch (const detail::JsonFileError& e) {
+        // A fault inside a setting's value (a number beyond a double's range) names the setting.
+        if (e.keys.empty()) throw Error(e.what());
+        throw Error(file.string() + ":" + std::to_string(e.line) + ": setting \"" + e.keys.front() + "\": " + e.reason);
     } catch (const std::runtime_error& e) {
         throw Error(e.what());
     }
     if (!doc.is_object()) throw Error(file.string() + ": expected an object of settings");
     for (const auto& [key, v] : doc.items()) {
-        Value value;
-        if (v.is_boolean()) {
-            value = v.get<bool>();
-        } else if (v.is_number_integer() && v.get<std::int64_t>() == static_cast<int>(v.get<std::int64_t>())) {
-            value = static_cast<int>(v.get<std::int64_t>());
-        } else if (v.is_number()) {
-            value = v.get<double>();
-        } else if (v.is_string()) {
-            value = v.get<std::string>();
-        } else {
-            throw Error(file.string() + ": setting \"" + key + "\" has a value of no setting's type");
+        try {
+            Set(key, ValueOf(file.string(), key, v, *this), file.string());
+        } catch (const nlohmann::json::exception& e) {
+            // The checks above leave the library nothing to refuse; should it, the game still
+            // stops with the file and the key rather than an unexplained end.
+            throw Error(file.string() + ": setting \"" + key + "\": " + e.what());
         }
-        Set(key, std::move(value), file.string());
     }
 }

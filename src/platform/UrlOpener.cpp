@@ -42,8 +42,14 @@ bool SystemUrlOpener::Launch(const std::string& address) {
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // In a session of its own, the page outlives the game's terminal: a Ctrl-C or a closed
+    // terminal that ends the game leaves the browser it started open.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    int error = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    int error = ::posix_spawnp(&pid, "xdg-open", nullptr, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         log_.Error("UrlOpener: cannot run xdg-open: " + std::string(std::strerror(error)));
         return false;

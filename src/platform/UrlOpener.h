@@ -38,7 +38,8 @@ protected:
     bool Launch(const std::string&) override { return true; }
 };
 
-// The desktop: runs xdg-open with the address as its one argument, without a shell.
+// The desktop: runs xdg-open with the address as its one argument, without a shell, and never
+// waits for it; runs that ended are reaped (without waiting) whenever another address opens.
 class SystemUrlOpener final : public UrlOpener {
 public:
     using UrlOpener::UrlOpener;

@@ -22,9 +22,11 @@ SceneNode* At(const std::vector<SceneNode*>& nodes, int index) {
 
 void SpawnHandler::Awake() {
     engine().time().SetTimeScale(0);
+    // Cars are numbered from 1; a stored number of no car (0, negative, beyond the last) drives
+    // the first. The test comes before the subtraction, which the lowest int would overflow.
     int car = engine().prefs().GetInt(PrefKeys::SelectedCar, 1);
-    taxi = At(all_Taxis, car - 1);
-    if (!taxi) taxi = At(all_Taxis, 0);  // a stored car number the scene does not have
+    taxi = car >= 1 ? At(all_Taxis, car - 1) : nullptr;
+    if (!taxi) taxi = At(all_Taxis, 0);
 }
 
 void SpawnHandler::Start() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Script.h"
 #include "support/TempDir.h"
@@ -102,12 +103,23 @@ TEST_F(ScriptRunTest, QuitEndsTheRunAndCommandsAfterAGameQuitFail) {
 }
 
 TEST_F(ScriptRunTest, BadSettingsFileStopsTheStartNamingTheKey) {
+    struct Case {
+        std::string text;
+        std::string message;  // after the file's name
+    };
+    const Case cases[] = {
+        {R"({"applicationId": 7})", ": setting \"applicationId\" must be a string, not a whole number"},
+        // A number beyond a double's range is the file's mistake too, not a crash.
+        {"{\n  \"gameName\": 1e400\n}", ":2: setting \"gameName\": number overflow parsing '1e400'"},
+    };
     std::string config = (dir / "config.json").string();
-    std::ofstream(config) << R"({"applicationId": 7})";
-    EXPECT_EQ(Run("quit\n", {"--config", config}), 2);
-    EXPECT_NE(err.str().find(config + ": setting \"applicationId\" must be a string, not a whole number"),
-              std::string::npos)
-        << err.str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(config) << c.text;
+        EXPECT_EQ(Run("echo started\n", {"--config", config}), 2);
+        EXPECT_NE(err.str().find(config + c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");  // the script never ran
+    }
 }
 
 TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
@@ -130,6 +142,17 @@ TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
         {"ad fill admob maybe", "s:1: expected on or off, got 'maybe'"},
         {"ad rewind", "s:1: expected fill, finish, skip, close or fail, got 'rewind'"},
         {"until ad showing vungle:video", "s:1: unknown ad network 'vungle' (admob, chartboost, applovin or engineads)"},
+        // Waits are at most a day of game time, so the frames they run always fit a counter.
+        {"wait 1e9", "s:1: the seconds must be at most 86400 (a day), got '1e9'"},
+        {"wait 86400.5", "s:1: the seconds must be at most 86400 (a day), got '86400.5'"},
+        {"until scene is Demo within 3e7", "s:1: the seconds must be at most 86400 (a day), got '3e7'"},
+        {"wait nan", "s:1: the seconds must be a number, got 'nan'"},
+        {"until scene is Demo within inf", "s:1: the seconds must be a number, got 'inf'"},
+        {"expect timescale is nan", "s:1: the time scale must be a number, got 'nan'"},
+        {"pointer 1e39 10", "s:1: X must be from -100000 to 100000, got '1e39'"},
+        {"pointer 10 -2e5", "s:1: Y must be from -100000 to 100000, got '-2e5'"},
+        {"frames 2147483648",
+         "s:1: the number of frames must be a whole number from -2147483648 to 2147483647, got '2147483648'"},
     };
     for (const Case& c : cases) {
         try {
@@ -138,6 +161,47 @@ TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
         } catch (const ScriptError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
+    }
+}
+
+TEST(ScriptParseTest, WaitsOfADayAndTapsAtTheEdgesAreAccepted) {
+    Script s = ParseScript("s", "wait 86400\nuntil scene is Demo within 86400\npointer -100000 100000\n");
+    ASSERT_EQ(s.commands.size(), 3u);
+    EXPECT_EQ(s.commands[0].seconds, 86400);
+    EXPECT_EQ(s.commands[1].seconds, 86400);
+    EXPECT_EQ(s.commands[2].x, -100000);
+    EXPECT_EQ(s.commands[2].y, 100000);
+}
+
+TEST(CommandLineTest, NumbersOutOfRangeOrNotANumberAreRefusedNamingTheOption) {
+    auto parse = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "pizzacab");
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    };
+    struct Case {
+        std::string option, value;
+    };
+    const Case refused[] = {
+        {"--dt", "nan"}, {"--dt", "-nan"}, {"--dt", "inf"}, {"--dt", "0"}, {"--dt", "1.5"}, {"--dt", "1e400"},
+        {"--dt", "fast"}, {"--demo-seconds", "nan"}, {"--demo-seconds", "0.5"}, {"--demo-seconds", "2e6"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.option + " " + c.value);
+        ParsedCommandLine parsed = parse({"--headless", c.option, c.value});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.message.find(c.option + ": "), std::string::npos) << parsed.message;
+    }
+    const Case accepted[] = {
+        {"--dt", "0.0001"}, {"--dt", "1"}, {"--dt", "+0.5"}, {"--demo-seconds", "1"}, {"--demo-seconds", "1e6"},
+    };
+    for (const Case& c : accepted) {
+        SCOPED_TRACE(c.option + " " + c.value);
+        ParsedCommandLine parsed = parse({"--headless", c.option, c.value});
+        ASSERT_TRUE(parsed.options) << parsed.message;
+        EXPECT_DOUBLE_EQ(c.option == "--dt" ? parsed.options->dt : parsed.options->demoSeconds, std::stod(c.value));
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "scenes/SceneList.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -163,6 +166,46 @@ TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
     Key(SDLK_ESCAPE);  // closes the question rather than asking it again
     EXPECT_FALSE(active("Canvas/exitPannel"));
     EXPECT_FALSE(engine.application().quitRequested());
+}
+
+// The log lines from `from` on that contain `fragment`.
+int LinesWith(const Log& log, std::size_t from, const std::string& fragment) {
+    int n = 0;
+    for (std::size_t i = from; i < log.lines().size(); ++i) n += log.lines()[i].text.find(fragment) != std::string::npos;
+    return n;
+}
+
+TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRunsEitherWay) {
+    TempDir temp;
+    std::ofstream(temp / "file") << "a file where the data directory should be";
+    // A folder inside a regular file cannot be made, not even by root.
+    for (const std::filesystem::path& folder : {temp / "data" / "screenshots", temp / "file" / "screenshots", temp / "file"}) {
+        SCOPED_TRACE(folder.string());
+        bool works = folder == temp / "data" / "screenshots";
+        std::size_t from = engine.log().lines().size();
+        std::string why;
+        window.reset();
+        window = SdlFrontend::Open({320, 180, false, true, folder.string()}, why);
+        ASSERT_NE(window, nullptr) << why;
+        engine.LoadScene("_MainMenu");
+        Frames(2);
+        EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: off, " + folder.string() + " cannot be made ("), works ? 0 : 1);
+        Key(SDLK_F12);
+        Key(SDLK_F12);
+        std::filesystem::path first = folder / "pizzacab-1.png", second = folder / "pizzacab-2.png";
+        if (works) {
+            EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: saved " + first.string()), 1);
+            EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: saved " + second.string()), 1);
+            std::ifstream png(first, std::ios::binary);
+            char signature[4] = {};
+            png.read(signature, 4);
+            EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+        } else {
+            EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: not saved, " + folder.string() + " cannot be made ("), 2);
+            EXPECT_TRUE(engine.Find("Canvas/_MMobject")->activeInHierarchy());  // the menu plays on
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(temp / "file"), 41u);  // the file in the way is left as it was
 }
 
 }  // namespace

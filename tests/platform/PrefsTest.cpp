@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -59,9 +61,10 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideReportedAndTheGameStartsFromDefaults
     const Case cases[] = {
         {"{\"format\": 1,\n \"ints\": {\"Coins\": 5,}\n}", "prefs.json:2:"},
         {"{\"format\": 2, \"ints\": {}, \"strings\": {}}", "\"format\" is not 1"},
-        {"{\"format\": 1, \"ints\": {\"Coins\": 4294967296}}", "key \"Coins\" in \"ints\" is not a 32-bit integer"},
+        {"{\"format\": 1, \"ints\": {\"Coins\": 1.5}}", "key \"Coins\" in \"ints\" is not an integer"},
         {"{\"format\": 1, \"strings\": {\"name\": 3}}", "key \"name\" in \"strings\" is not a string"},
         {"[1, 2]", "expected an object"},
+        {"{\"format\": 1,\n \"ints\": {\"Coins\": 1e400}}", "prefs.json:2: at \"ints.Coins\": number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,43 +84,68 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideReportedAndTheGameStartsFromDefaults
     }
 }
 
-// A writer killed at random moments always leaves a file that parses and holds a state that was
-// once written in full.
-TEST_F(PrefsTest, WriterKilledMidWriteNeverLeavesATornFile) {
+// A writer that saves every frame is killed at 100 random instants. Each time prefs.json
+// parses and holds the state of the writer's last completed flush or of the one it was in; the
+// lock dies with the writer, so the next store owns the directory and has nothing to clean up.
+TEST_F(PrefsTest, WriterKilledAtRandomInstantsLeavesTheLastOrTheFlushInProgress) {
     std::mt19937 rng(42);
-    int lastSeen = -1;
-    for (int round = 0; round < 25; ++round) {
+    std::int32_t inFile = 0;  // the counter prefs.json holds; 0 before the first write
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(reports[0]);
             Log log;
             log.SetEcho(false);
             FilePrefsStore store(dir, log);
-            int start = store.GetInt("n", 0);
-            for (int n = start + 1;; ++n) {
+            if (!store.writable()) ::_exit(3);
+            for (std::int32_t n = store.GetInt("n", 0) + 1;; ++n) {
                 store.SetInt("n", n);
                 store.SetInt("twice", 2 * n);
                 store.SetString("text", std::string(static_cast<std::size_t>(n % 4000), 'x'));
-                store.Flush();
+                if (!store.Flush()) ::_exit(4);
+                // Told once the flush has returned, so the file may be one state ahead of this.
+                if (::write(reports[1], &n, sizeof n) != sizeof n) ::_exit(5);
             }
         }
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 30000)(rng)));
+        ::close(reports[1]);
+        std::int32_t n = 0, reported = 0;
+        // The instant is counted from the writer's first flush, so that every kill lands while it writes.
+        bool wrote = ::read(reports[0], &n, sizeof n) == sizeof n;
+        if (wrote) ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (reported = n; ::read(reports[0], &n, sizeof n) == sizeof n;) reported = n;
+        ::close(reports[0]);
+        ASSERT_TRUE(wrote) << "the writer ended before its first flush, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
+        ASSERT_GT(reported, inFile);
+
+        std::ifstream in(dir / "prefs.json");
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "a torn prefs.json";
+        inFile = doc["ints"]["n"].get<std::int32_t>();
+        EXPECT_TRUE(inFile == reported || inFile == reported + 1) << inFile << " in the file, " << reported << " reported";
+        EXPECT_EQ(doc["ints"]["twice"], 2 * inFile);
+        EXPECT_EQ(doc["strings"]["text"].get<std::string>().size(), static_cast<std::size_t>(inFile % 4000));
 
         Log log;
         log.SetEcho(false);
-        FilePrefsStore store(dir, log);
-        SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(Aside().empty()) << (log.lines().empty() ? "" : log.lines().back().text);
-        if (!store.HasKey("n")) continue;  // killed before its first write: nothing was written yet
-        int n = store.GetInt("n", 0);
-        EXPECT_EQ(store.GetInt("twice", -1), 2 * n);
-        EXPECT_EQ(store.GetString("text", "?").size(), static_cast<std::size_t>(n % 4000));
-        EXPECT_GE(n, lastSeen);
-        lastSeen = n;
+        {
+            FilePrefsStore store(dir, log);
+            EXPECT_TRUE(store.writable()) << (log.lines().empty() ? "" : log.lines().back().text);
+            EXPECT_EQ(store.GetInt("n"), inFile);
+        }
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+        std::vector<std::string> left;
+        for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{FilePrefsStore::kLockFileName, "prefs.json"}));
     }
-    EXPECT_GT(lastSeen, 0);
 }
 
 TEST(MemoryPrefsTest, KeyHoldsOneKindAndOnlyChangesMakeItDirty) {

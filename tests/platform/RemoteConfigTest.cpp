@@ -114,7 +114,8 @@ TEST_F(RemoteConfigTest, AGoodDownloadIsAppliedAndKeptForTheNextStart) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == RemoteConfig::kFileName || name == "prefs.json") << "left behind: " << name;
+        EXPECT_TRUE(name == RemoteConfig::kFileName || name == "prefs.json" || name == FilePrefsStore::kLockFileName)
+            << "left behind: " << name;
     }
     for (const char* path : {"", "/missing"}) {
         SCOPED_TRACE(std::string("next start with remoteConfigUrl \"") + path + "\"");

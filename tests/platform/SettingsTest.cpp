@@ -15,6 +15,7 @@ protected:
     SettingsTest() {
         settings.Declare("storeUrl", std::string("market://details?id="), "store");
         settings.Declare("fill", 0.8, "ad fill");
+        settings.Declare("retries", 3, "retries");
     }
 
     std::string LoadError(const std::string& text) {
@@ -23,6 +24,8 @@ protected:
             settings.LoadFile(file);
         } catch (const Settings::Error& e) {
             return e.what();
+        } catch (const std::exception& e) {
+            return std::string("not a Settings::Error: ") + e.what();  // the game would not catch it
         }
         return "";
     }
@@ -41,6 +44,10 @@ TEST_F(SettingsTest, FileOverridesDeclaredDefaults) {
     EXPECT_FALSE(settings.Bool("pauseOnFocusLoss"));
     EXPECT_EQ(settings.String("networkReachability"), "offline");
     EXPECT_EQ(settings.String("applicationId"), "com.pizzacab.taxi");
+
+    // A whole number beyond 64 signed bits is still the number written, not a wrapped one.
+    EXPECT_EQ(LoadError(R"({"fill": 18446744073709551615})"), "");
+    EXPECT_DOUBLE_EQ(settings.Number("fill"), 18446744073709551615.0);
 }
 
 TEST_F(SettingsTest, BadFilesAreRefusedWithTheFileAndTheKeyOrLine) {
@@ -56,6 +63,14 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithTheFileAndTheKeyOrLine) {
         {"[]", ": expected an object of settings"},
         {R"({"networkReachability": "sometimes"})",
          ": setting \"networkReachability\" must be one of system, online, offline, not \"sometimes\""},
+        // Numbers beyond what the reader holds are refused as a mistake of the file, not a crash.
+        {R"({"fill": 1e400})", ":1: setting \"fill\": number overflow parsing '1e400'"},
+        {"{\n\"fill\": 0.5,\n\"storeUrl\": -1e400\n}", ":3: setting \"storeUrl\": number overflow parsing '-1e400'"},
+        {R"({"fill": [1, 2e308]})", ":1: setting \"fill\": number overflow parsing '2e308'"},
+        {R"({"retries": 18446744073709551615})",
+         ": setting \"retries\" must be a whole number from -2147483648 to 2147483647, not 18446744073709551615"},
+        {R"({"retries": -2147483649})",
+         ": setting \"retries\" must be a whole number from -2147483648 to 2147483647, not -2147483649"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

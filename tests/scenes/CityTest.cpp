@@ -6,6 +6,25 @@
 
 namespace {
 
+// A city of columns x rows blocks of buildings with one customer and one taxi spot (lines 1 to
+// rows + 5), then `more`.
+std::string City(int columns, int rows, const std::string& more) {
+    std::string text = "grid " + std::to_string(columns) + " " + std::to_string(rows) + "\nmap\n";
+    for (int r = 0; r < rows; ++r) text += std::string(static_cast<std::size_t>(columns), 'B') + "\n";
+    return text + "end\ncustomer 0 0 north 0.5\ntaxi 0 0 east 0.5\n" + more;
+}
+
+// `line` n times; a "%" in it becomes the count so far, for names that must differ.
+std::string Lines(const std::string& line, int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) {
+        std::string l = line;
+        if (auto at = l.find('%'); at != std::string::npos) l.replace(at, 1, std::to_string(i));
+        text += l + "\n";
+    }
+    return text;
+}
+
 TEST(CityPlanTest, MalformedFilesAreRefusedWithTheLineAndTheReason) {
     const std::string head = "grid 2 1\nblock 90\nroad 20\nmap\nBB\nend\ncustomer 0 0 north 0.5\ntaxi 0 0 east 0.5\n";
     struct Case {
@@ -23,6 +42,44 @@ TEST(CityPlanTest, MalformedFilesAreRefusedWithTheLineAndTheReason) {
         {"grid 2 2\nmap\nBB\nend\n", "c.txt:4: the map has 1 rows, the grid 2"},
         {head + "landmark 0 0 \"Tower\"\n", "c.txt:9: landmark 'Tower' is not on an L block"},
         {head + "block -3\n", "c.txt:9: 'block' must be positive"},
+        // The grid and the map are declared once: a second grid would let blocks outside the map pass.
+        {head + "grid 20 20\nlandmark 19 19 \"Tower\"\n", "c.txt:9: 'grid' is declared again (first on line 1)"},
+        {head + "grid 20 20\ncustomer 19 19 north 0.5\n", "c.txt:9: 'grid' is declared again (first on line 1)"},
+        {head + "map\nBB\nend\n", "c.txt:9: 'map' is declared again (first on line 4)"},
+        {"grid 2 1\nmap\nBB\nBB\nend\n", "c.txt:4: the map has more rows than the grid's 1"},
+        {head + "landmark 0 0 \"Tower\"\nlandmark 0 0 \"Spire\"\n", "c.txt:10: block 0 0 already has landmark 'Tower' (line 9)"},
+        // Sizes: a huge block once hung the scene load, its routes too long to walk in half metres.
+        {head + "block 1e30\n", "c.txt:9: 'block' must be at most 400 metres, got 1e30"},
+        {head + "block 1000000\n", "c.txt:9: 'block' must be at most 400 metres, got 1000000"},
+        {head + "block 400.1\n", "c.txt:9: 'block' must be at most 400 metres, got 400.1"},
+        {head + "block nan\n", "c.txt:9: the block size must be a number, got 'nan'"},
+        {head + "block inf\n", "c.txt:9: the block size must be a number, got 'inf'"},
+        {head + "road -inf\n", "c.txt:9: the road width must be a number, got '-inf'"},
+        {head + "block 1e39\n", "c.txt:9: the block size must be a number, got '1e39'"},
+        {head + "customer 0 0 north nan\n", "c.txt:9: the place along the side must be a number, got 'nan'"},
+        {head + "road 15.9\n", "c.txt:9: 'road' must be from 16 to 60 metres, got 15.9"},
+        {head + "road 61\n", "c.txt:9: 'road' must be from 16 to 60 metres, got 61"},
+        {head + "block 70\n", "c.txt:9: blocks 70 m apart on roads 20 m wide leave 50 m between the kerbs, at least 64 are needed"},
+        {head + "road 30\nplace P 0 0 north 0.5\n", "c.txt:9: blocks 90 m apart on roads 30 m wide leave 60 m between the kerbs, at least 64 are needed"},
+        {head + "landmark 0 0 \"" + std::string(61, 'x') + "\"\n", "c.txt:9: a name has at most 60 characters"},
+        {head + "site \"\" 0 0 north 0.5\n", "c.txt:9: a name must not be empty"},
+        // Counts, one over each limit (the limits themselves pass below).
+        {City(2, 1, Lines("customer 0 0 north 0.5", 400)), "c.txt:406: a city has at most 400 'customer' statements"},
+        {City(2, 1, Lines("taxi 0 0 north 0.5", 400)), "c.txt:406: a city has at most 400 'taxi' statements"},
+        {City(2, 1, Lines("place P% 0 0 north 0.5", 401)), "c.txt:407: a city has at most 400 'place' statements"},
+        {City(2, 1, Lines("site s.% 0 0 north 0.5", 401)), "c.txt:407: a city has at most 400 'site' statements"},
+        {City(2, 1, Lines("route 0 0 0 0 outer 0", 101)), "c.txt:107: a city has at most 100 routes"},
+        {head + "route 0 0 1 0 outer 21\n", "c.txt:9: a route has 0 to 20 cars"},
+        {City(2, 1, Lines("route 0 0 0 0 outer 20", 11)), "c.txt:17: the routes carry more than 200 cars in all"},
+        // 3 x 32 km round the whole town, then 2.4 km and 1.6 km: the last one passes 100 km.
+        {City(20, 20, "block 400\n" + Lines("route 0 0 19 19 outer 1", 3) + "route 0 0 1 0 outer 1\nroute 0 0 0 0 outer 1\n" +
+                          "route 0 0 0 0 outer 1\n"),
+         "c.txt:32: the routes run more than 100 km in all"},
+        // The drop-offs stand for the places by number.
+        {head + "place P 0 0 north 0.5\nsite dropoff.2 0 0 south 0.5\n", "c.txt:10: site 'dropoff.2' must name a place from dropoff.1 to dropoff.1"},
+        {head + "place P 0 0 north 0.5\nsite dropoff.x 0 0 south 0.5\n", "c.txt:10: site 'dropoff.x' must name a place from dropoff.1 to dropoff.1"},
+        {head + "place P 0 0 north 0.5\nsite dropoff.99999999999 0 0 south 0.5\n",
+         "c.txt:10: site 'dropoff.99999999999' must name a place from dropoff.1 to dropoff.1"},
     };
     for (const Case& c : cases) {
         try {
@@ -30,6 +87,25 @@ TEST(CityPlanTest, MalformedFilesAreRefusedWithTheLineAndTheReason) {
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const CityError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(CityPlanTest, FilesAtTheLimitsAreAccepted) {
+    const std::string accepted[] = {
+        City(2, 1, "block 400\nroad 60\n"),
+        City(2, 1, "block 80\nroad 16\n"),  // 64 m between the kerbs
+        City(2, 1, Lines("customer 0 0 north 0.5", 399) + Lines("taxi 0 0 north 0.5", 399) +
+                       Lines("place P% 0 0 north 0.5", 400) + Lines("site dropoff.% 0 0 north 0.5", 400)),
+        City(2, 1, Lines("route 0 0 0 0 outer 20", 10) + Lines("route 0 0 1 0 inner 0", 90)),
+        City(20, 20, "block 400\n" + Lines("route 0 0 19 19 outer 1", 3) + "route 0 0 1 0 outer 1\nroute 0 0 0 0 outer 1\n"),
+        "grid 2 1\nmap\nLB\nend\ncustomer 0 0 north 0.5\ntaxi 0 0 east 0.5\nlandmark 0 0 \"" + std::string(60, 'x') + "\"\n",
+    };
+    for (const std::string& text : accepted) {
+        try {
+            ParseCity("c.txt", text);
+        } catch (const CityError& e) {
+            ADD_FAILURE() << e.what();
         }
     }
 }

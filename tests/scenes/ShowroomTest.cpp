@@ -2,6 +2,9 @@
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "menus/CarSelectionScript.h"
+#include "world/CameraFollowPlayer.h"
+
+#include <limits>
 
 namespace {
 
@@ -148,6 +151,21 @@ TEST_F(ShowroomTest, SelectingACarStoresItAndTheNextDriveUsesIt) {
     ASSERT_EQ(engine.activeScene()->name(), "_GamePlay");
     Frames(2);
     for (int car = 1; car <= 5; ++car) EXPECT_EQ(Active("Taxi." + std::to_string(car)), car == 4) << car;
+}
+
+// Whatever number prefs.json holds, the drive is in a car that exists: a number of no car (a
+// hand-edited or damaged file) drives the first, as a fresh install does.
+TEST_F(ShowroomTest, AStoredNumberOfNoCarDrivesTheFirstCar) {
+    const int stored[] = {0, -1, 6, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    for (int car : stored) {
+        SCOPED_TRACE(car);
+        engine.prefs().SetInt(PrefKeys::SelectedCar, car);
+        GameConstants::currentMode = 1;
+        engine.LoadScene("_GamePlay");
+        Frames(2);
+        for (int n = 1; n <= 5; ++n) EXPECT_EQ(Active("Taxi." + std::to_string(n)), n == 1) << n;
+        EXPECT_EQ(Node("BikeCamera").GetComponent<CameraFollowPlayer>()->target, &Node("Taxi.1"));
+    }
 }
 
 TEST_F(ShowroomTest, OwnBackButtonShowsTheStartScreenAndKeepsThePanelState) {

@@ -1,6 +1,7 @@
 #include "platform/detail/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +19,23 @@ std::string Failure(const std::string& what, const std::filesystem::path& p) {
 
 std::string TemporaryPrefix(const std::filesystem::path& path) { return path.filename().string() + ".tmp-"; }
 
+// What stands at a name instead of a regular file, for the message that refuses it.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
 }  // namespace
+
+std::filesystem::path TemporaryName(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp.replace_filename(TemporaryPrefix(path) + std::to_string(::getpid()));
+    return temp;
+}
 
 std::filesystem::path CorruptAsideName(const std::filesystem::path& path) {
     std::time_t now = std::time(nullptr);
@@ -33,11 +50,12 @@ std::filesystem::path CorruptAsideName(const std::filesystem::path& path) {
     return aside;
 }
 
-std::string ReplaceFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    std::filesystem::path temp = path;
-    temp.replace_filename(TemporaryPrefix(path) + std::to_string(::getpid()));
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+std::string ReplaceFileAtomically(const std::filesystem::path& path, std::string_view contents, StaleTemporary stale) {
+    std::filesystem::path temp = TemporaryName(path);
+    if (stale == StaleTemporary::kRemove && ::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        return Failure("cannot remove the stale", temp);
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return Failure("cannot create", temp);
     const char* data = contents.data();
     std::size_t left = contents.size();
@@ -72,6 +90,58 @@ std::string ReplaceFileAtomically(const std::filesystem::path& path, std::string
         ::close(dir);
     }
     return {};
+}
+
+SmallFileRead ReadSmallRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Outcome = SmallFileRead::Outcome;
+    const std::string name = path.string();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM) return {Outcome::kNotPermitted, {}, Failure("cannot open", path)};
+        if (errno != ENOENT) return {Outcome::kFailed, {}, Failure("cannot open", path)};
+        // A link whose target is missing may point at saves on a drive that is not mounted
+        // now: it is not the same as no file, and writing over it would cut the user's link.
+        struct stat link;
+        if (::lstat(path.c_str(), &link) == 0) return {Outcome::kNotRegular, {}, name + " is a link to nothing"};
+        return {Outcome::kAbsent, {}, {}};
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        std::string error = Failure("cannot inspect", path);
+        ::close(fd);
+        return {Outcome::kFailed, {}, error};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {Outcome::kNotRegular, {}, name + " is " + KindOf(info.st_mode) + ", not a regular file"};
+    }
+    auto tooLarge = [&](std::size_t bytes) {
+        return SmallFileRead{Outcome::kTooLarge, {},
+                             name + " holds " + std::to_string(bytes) + " bytes or more, past the " +
+                                 std::to_string(maxBytes) + " that are read"};
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge(static_cast<std::size_t>(info.st_size));
+    }
+    // The size is checked again while reading, since the file may grow after fstat.
+    std::string text(maxBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::string error = Failure("cannot read", path);
+            ::close(fd);
+            return {Outcome::kFailed, {}, error};
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) return tooLarge(got);
+    text.resize(got);
+    return {Outcome::kRead, std::move(text), {}};
 }
 
 bool IsLeftoverTemporary(const std::filesystem::path& candidate, const std::filesystem::path& path) {

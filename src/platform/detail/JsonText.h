@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +19,68 @@ inline std::size_t LineOf(std::string_view text, std::size_t byte) {
     return line;
 }
 
-// Parses JSON from a file's text; on failure throws std::runtime_error("FILE:LINE: what").
+// Why a JSON text was refused. The message reads "FILE:LINE: reason", or
+// "FILE:LINE: at "KEY.KEY": reason" when the fault lies inside a member; keys holds the names of
+// the members around the fault, outermost first, so a reader can name its own setting or entry.
+struct JsonFileError : std::runtime_error {
+    JsonFileError(const std::string& file, std::size_t line, std::vector<std::string> keys, const std::string& reason)
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + Where(keys) + reason),
+          line(line),
+          keys(std::move(keys)),
+          reason(reason) {}
+
+    std::size_t line;
+    std::vector<std::string> keys;
+    std::string reason;
+
+private:
+    static std::string Where(const std::vector<std::string>& keys) {
+        std::string path;
+        for (const std::string& key : keys) path += (path.empty() ? "" : ".") + key;
+        return path.empty() ? "" : "at \"" + path + "\": ";
+    }
+};
+
+// Finds where a text that the library refused went wrong: the position of the fault and the
+// members around it. It keeps no tree, and the library walks the text without recursing, so
+// even deep nesting costs no stack.
+class JsonFaultFinder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::size_t position = 0;       // in bytes read, as the library counts them
+    std::vector<std::string> keys;  // the names of the members the fault lies in
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        keys.emplace_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        keys.back() = name;
+        return true;
+    }
+    bool end_object() override {
+        keys.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::json::exception&) override {
+        position = at;
+        // An object whose first key was not read yet has no member to name.
+        if (!keys.empty() && keys.back().empty()) keys.pop_back();
+        return false;
+    }
+};
+
+// Parses JSON from a file's text; on failure throws std::runtime_error naming the file: a
+// JsonFileError("FILE:LINE: ...") for text the library refuses, including numbers beyond the range
+// of a double (1e400), which it reports apart from syntax errors.
 // Nesting deeper than maxDepth is refused, so hostile text cannot exhaust the stack.
 inline nlohmann::json ParseJsonFile(const std::string& fileName, std::string_view text, int maxDepth = 64) {
     try {
@@ -30,7 +93,17 @@ inline nlohmann::json ParseJsonFile(const std::string& fileName, std::string_vie
         // nlohmann's message reads "[json.exception.parse_error.101] parse error at line L, column C: ..."
         auto colon = what.find(": ", what.find("column"));
         std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw std::runtime_error(fileName + ":" + std::to_string(LineOf(text, e.byte ? e.byte - 1 : 0)) + ": " + reason);
+        throw JsonFileError(fileName, LineOf(text, e.byte ? e.byte - 1 : 0), {}, reason);
+    } catch (const nlohmann::json::exception& e) {
+        // The library's other refusals carry no position: a second, building-free pass finds it.
+        JsonFaultFinder finder;
+        nlohmann::json::sax_parse(text, &finder);
+        std::string reason = e.what();
+        // Its message reads "[json.exception.out_of_range.406] number overflow parsing '1e400'".
+        if (auto tag = reason.find("] "); reason.starts_with("[json.exception.") && tag != std::string::npos) {
+            reason = reason.substr(tag + 2);
+        }
+        throw JsonFileError(fileName, LineOf(text, finder.position ? finder.position - 1 : 0), finder.keys, reason);
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(fileName + ": " + e.what());
     }
