@@ -17,6 +17,10 @@ constexpr float kCourseLookAhead = 10;  // through a test's cones, measured alon
 constexpr float kCourseSpeed = 3;      // m/s through a test's cones
 constexpr float kCornerSpeed = 5.5f;  // m/s through a turn
 constexpr float kParkedWithin = 1.2f; // metres from the parking pose to stand still
+constexpr float kTrafficGap = 7;      // metres, centre to centre, the car stops behind traffic
+// Metres, centre to centre, closer than which traffic ahead is touching the car or nearly: from
+// 3.2 (a crossing car against the nose) to 4.4 (one car behind the other), with room to part.
+constexpr float kBackOffWithin = 5.5f;
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -215,17 +219,22 @@ void Autopilot::FixedUpdate() {
         controller_->autopilot = VehicleController::Commands{0, 0, true};  // nothing to do: stand
         return;
     }
-    if (target != target_) Plan(*target);  // only then: a plan made mid-turn would head the wrong way
+    if (target != target_.get()) Plan(*target);  // only then: a plan made mid-turn would head the wrong way
 
     Vec3 here = Flat(node().position()), forward = Unit(node().forward());
     float speed = controller_->speed();
-    // A point counts as reached when the car is near it or has gone past it. Through cones the
-    // car looks less far ahead, so that it does not cut the corners.
+    // A point counts as reached when the car is near it or has gone past it along the path, beyond
+    // it on the leg that leads into it. Not by the car's heading: at a corner the point after it
+    // lies square to the street, and a car a few degrees off straight would count it as passed
+    // and head across the block for the point after. Through cones the car looks less far ahead,
+    // so that it does not cut the corners.
     bool course = target->parent() && target->parent()->GetComponent<CoursePath>();
     float lookAhead = course ? kCourseLookAhead : kLookAhead;
     while (next_ + 1 < path_.size()) {
-        Vec3 to = Flat(path_[next_]) - here;
-        if (Vec3::Distance(here, Flat(path_[next_])) >= lookAhead && Dot(to, forward) > 0) break;
+        Vec3 point = Flat(path_[next_]);
+        Vec3 legStart = next_ == 0 ? Flat(startPoint_) : Flat(path_[next_ - 1]);
+        bool passed = Dot(here - point, point - legStart) > 0;
+        if (Vec3::Distance(here, point) >= lookAhead && !passed) break;
         ++next_;
     }
     Vec3 aim = Flat(path_[std::min(next_, path_.size() - 1)]);
@@ -241,14 +250,23 @@ void Autopilot::FixedUpdate() {
     if (next_ + 1 >= path_.size()) want = std::min(want, std::max(0.0f, toPark - kParkedWithin) * 0.9f + 0.5f);
     if (toPark < kParkedWithin) want = 0;
 
-    // Traffic ahead in the lane: stop behind it.
+    // Traffic ahead in the lane: stop behind it. A traffic car stands while it is pressed against
+    // the car (one that drove into its nose, or through it while it stood parked), so waiting
+    // behind one that close would wait for ever, each for the other: back away until they part.
+    bool backOff = false;
     for (SceneNode* car : engine().FindAllWithTag("Traffic")) {
         Vec3 d = Flat(car->position()) - here;
         float ahead = Dot(d, forward), across = std::abs(d.x * forward.z - d.z * forward.x);
-        if (ahead > 0 && ahead < 9 + speed && across < 2.6f) want = std::min(want, std::max(0.0f, ahead - 7));
+        if (ahead > 0 && ahead < 9 + speed && across < 2.6f) {
+            want = std::min(want, std::max(0.0f, ahead - kTrafficGap));
+            backOff = backOff || ahead < kBackOffWithin;
+        }
     }
 
-    if (want < 0.2f) {
+    if (backOff) {
+        c.steer = 0;  // straight back, clear of the car it touches
+        c.throttle = speed > 0.3f ? -1.0f : -0.5f;
+    } else if (want < 0.2f) {
         c.throttle = speed > 0.3f ? -1.0f : 0.0f;
         c.handbrake = speed <= 0.3f;
     } else if (speed < want - 0.5f) {

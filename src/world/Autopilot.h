@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Vec3.h"
+#include "platform/WeakRef.h"
 
 class VehicleController;
 
@@ -22,8 +23,9 @@ public:
 
 // Drives the player's car to its current target: the nearest active "ReachPoint" zone, else the
 // nearest active "Customer" zone; in a driving test along the course to its goal. It keeps to the
-// streets and the right-hand lane, slows for corners, stops behind traffic and parks by standing
-// in the zone until the parking completes.
+// streets and the right-hand lane, slows for corners, stops behind traffic (and backs away from a
+// traffic car pressed against its nose, which would otherwise stand for ever) and parks by
+// standing in the zone until the parking completes.
 class Autopilot : public Component {
 public:
     RoadGrid grid;
@@ -42,7 +44,9 @@ private:
     Vec3 AimAlong(Vec3 here, float distance) const;
 
     VehicleController* controller_ = nullptr;
-    SceneNode* target_ = nullptr;
+    // Weak, so that a new zone made where a destroyed one was in memory (the next passenger's,
+    // right after a drop-off) is not taken for the target already planned for.
+    WeakRef<SceneNode> target_;
     std::vector<Vec3> path_;
     Vec3 startPoint_;  // where the car stood when the path was planned
     std::size_t next_ = 0;
