@@ -1,10 +1,12 @@
 # pizzacab: the commands a developer needs. `make test` is what CI runs.
 BUILD          ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD     ?= build-fuzz
+FUZZ_CXX       ?= clang++-14
 JOBS           ?= $(shell nproc)
 MAKEFLAGS      += --no-print-directory
 
-.PHONY: deps build test play sanitize bench clean
+.PHONY: deps build test play sanitize bench fuzz clean
 
 deps:
 	@tools/install-deps
@@ -13,8 +15,15 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The tests, then each fuzz harness for a fixed number of seeded runs (tests/fuzz/CMakeLists.txt).
+test: build fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer harnesses of tests/fuzz, in a configuration of their own: clang, ASan and UBSan.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DPIZZACAB_FUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The game in a window, from its splash. Without a display it says so.
 play: build

@@ -13,7 +13,7 @@
 class Engine;
 class SceneNode;
 class Collider;
-class Collision;
+struct Collision;
 
 // A component is a piece of behaviour owned by a SceneNode. Derive from it and override only the
 // steps you use; the engine schedules a component only for the steps it overrides.

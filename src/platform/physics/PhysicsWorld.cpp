@@ -95,7 +95,7 @@ void PhysicsWorld::Send(const Relation& r, int phase) {
     } else {
         // The receiver of an ended overlap must still be a node that hears a live collider.
         bool alive = std::any_of(colliders_.begin(), colliders_.end(),
-                                 [receiver](auto& entry) { return &entry.second->receiver() == receiver; });
+                                 [receiver = receiver](auto& entry) { return &entry.second->receiver() == receiver; });
         if (!alive) return;
     }
     if (!receiver->activeInHierarchy()) return;
