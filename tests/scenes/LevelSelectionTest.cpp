@@ -114,13 +114,33 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenedCase{PrefKeys::UnlockedDrivingTest, 9, "btn.DrivingLicenseModeClicked", "btn.DrivingTestPlayLevel.", 3, 3},
                       OpenedCase{PrefKeys::UnlockedDrivingTest, 2, "btn.DrivingLicenseModeClicked", "btn.DrivingTestPlayLevel.", 3, 2}));
 
-TEST_F(LevelSelectionTest, EveryActivationShowsTheModePageAgain) {
-    OpenSelection();
-    Click("btn.MissionModeClicked");
-    Click("btn.BacktoMM");
-    Click("btn.PlayLevelSelection");
-    EXPECT_TRUE(Active("modeSelectionPannel"));
-    EXPECT_FALSE(Active("missionSelectionPannel"));
+// Each activation of the panel shows the mode page, whichever page was left open; each page
+// change keeps the header.
+TEST_F(LevelSelectionTest, EachPageShowsAloneAndEveryActivationStartsOnTheModePage) {
+    engine.prefs().SetInt(PrefKeys::UnlockedDrivingTestMode, 1);
+    const char* const pages[] = {"modeSelectionPannel", "missionSelectionPannel", "drivingTestPannel"};
+    struct Step {
+        const char* press;
+        const char* page;  // null: the panel is closed
+    };
+    const Step walk[] = {
+        {"btn.PlayLevelSelection", "modeSelectionPannel"},
+        {"btn.MissionModeClicked", "missionSelectionPannel"},
+        {"btn.BacktoMM", nullptr},
+        {"btn.PlayLevelSelection", "modeSelectionPannel"},
+        {"btn.DrivingLicenseModeClicked", "drivingTestPannel"},
+        {"btn.BacktoMM", nullptr},
+        {"btn.PlayLevelSelection", "modeSelectionPannel"},
+    };
+    OpenMenu();
+    for (const Step& step : walk) {
+        SCOPED_TRACE(step.press);
+        Click(step.press);
+        EXPECT_EQ(Active("_LSSobject"), step.page != nullptr);
+        EXPECT_TRUE(Active("headerPannel"));
+        if (!step.page) continue;
+        for (const char* page : pages) EXPECT_EQ(Active(page), std::string(page) == step.page) << page;
+    }
 }
 
 struct PlayCase {
@@ -164,36 +184,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The mission strip ---
 
-TEST_F(LevelSelectionTest, SlideRightPassesTwentySixPositionsATenthApart) {
+// Either way the strip passes 26 positions a tenth of a second apart, the first 0.1 s after the
+// press; the arrows change with the last position, not before.
+TEST_F(LevelSelectionTest, SlidesPassTwentySixPositionsATenthApart) {
     OpenSelection();
     Click("btn.MissionModeClicked");
-    Click("btn.MissionMoveRight");
-    std::vector<float> seen;
-    double start = engine.time().time(), last = 0;
-    for (int frame = 0; frame < 200; ++frame) {
-        Frames(1);
-        double t = engine.time().time() - start;
-        if (seen.empty() ? t >= 0.1 - 1e-9 : StripX() != seen.back()) {
-            seen.push_back(StripX());
-            last = t;
-            // The arrows change with the last position, not before.
-            EXPECT_EQ(Interactable("btn.MissionMoveRight"), seen.size() < 26) << seen.size();
+    struct Slide {
+        const char* press;
+        float from, step;
+        bool rightAfter, leftAfter;
+    };
+    const Slide slides[] = {{"btn.MissionMoveRight", 0, -100, false, true}, {"btn.MissionMoveLeft", -2500, 100, true, false}};
+    for (const Slide& s : slides) {
+        SCOPED_TRACE(s.press);
+        const bool rightBefore = Interactable("btn.MissionMoveRight"), leftBefore = Interactable("btn.MissionMoveLeft");
+        Click(s.press);
+        std::vector<std::pair<double, float>> seen;  // when, where
+        double start = engine.time().time();
+        for (int frame = 0; frame < 200; ++frame) {
+            Frames(1);
+            double t = engine.time().time() - start;
+            bool moved = seen.empty() ? t >= 0.1 - 1e-9 : StripX() != seen.back().second;
+            if (!moved) continue;
+            seen.emplace_back(t, StripX());
+            bool last = seen.size() == 26;
+            EXPECT_EQ(Interactable("btn.MissionMoveRight"), last ? s.rightAfter : rightBefore) << seen.size();
+            EXPECT_EQ(Interactable("btn.MissionMoveLeft"), last ? s.leftAfter : leftBefore) << seen.size();
+        }
+        ASSERT_EQ(seen.size(), 26u);
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            EXPECT_NEAR(seen[k].first, 0.1 * static_cast<double>(k + 1), 1.5 * kStep) << k;
+            EXPECT_FLOAT_EQ(seen[k].second, s.from + s.step * static_cast<float>(k)) << k;
+        }
+        if (s.step < 0) {
+            // The mission 4 button sits on the second page, now in view.
+            EXPECT_NEAR(UiRect::RectOf(Node("btn.MissionsPlayLevel.4")).center().x, 640 - 165, 1);
+            EXPECT_NEAR(UiRect::RectOf(Node("btn.MissionsPlayLevel.1")).center().x, 640 - 330 - 2500, 1);
         }
     }
-    ASSERT_EQ(seen.size(), 26u);
-    EXPECT_NEAR(last, 2.6, 2 * kStep);
-    for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_FLOAT_EQ(seen[k], -100.0f * k);
-    EXPECT_FALSE(Interactable("btn.MissionMoveRight"));
-    EXPECT_TRUE(Interactable("btn.MissionMoveLeft"));
-    // The mission 4 button sits on the second page, now in view.
-    EXPECT_NEAR(UiRect::RectOf(Node("btn.MissionsPlayLevel.4")).center().x, 640 - 165, 1);
-    EXPECT_NEAR(UiRect::RectOf(Node("btn.MissionsPlayLevel.1")).center().x, 640 - 330 - 2500, 1);
-
-    Click("btn.MissionMoveLeft");
-    Seconds(2.7);
-    EXPECT_FLOAT_EQ(StripX(), 0);
-    EXPECT_TRUE(Interactable("btn.MissionMoveRight"));
-    EXPECT_FALSE(Interactable("btn.MissionMoveLeft"));
 }
 
 TEST_F(LevelSelectionTest, OverlappingSlidesStillEndOnTheSecondPage) {

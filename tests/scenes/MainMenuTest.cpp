@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <set>
+#include <string>
+
 #include "MenuFixture.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
@@ -124,41 +127,42 @@ TEST_F(MainMenuTest, GraphicsButtonStoresAndAppliesAtOnce) {
 
 // --- The back button and the panels ---
 
-TEST_F(MainMenuTest, BackOnStartScreenAsksBeforeQuitting) {
+// One walk through the menu: after each press, exactly these of the menu's panels show. Back
+// on the start screen asks before quitting.
+TEST_F(MainMenuTest, EachPressShowsExactlyItsPanels) {
+    const char* const panels[] = {"_MMobject", "_LSSobject", "selectionPannel", "settingsPannel",
+                                  "watchVideoStore", "exitPannel", "headerPannel"};
+    struct Step {
+        const char* press;
+        std::set<std::string> shown;
+    };
+    const Step walk[] = {
+        {nullptr, {"_MMobject", "headerPannel"}},
+        {"btn.PlayLevelSelection", {"_LSSobject", "headerPannel"}},
+        {"btn.BacktoMM", {"_MMobject", "headerPannel"}},
+        {"btn.CarSelection", {"selectionPannel", "headerPannel"}},
+        {"btn.BackToMM", {"_MMobject", "headerPannel"}},  // the showroom's own button
+        {"btn.BacktoMM", {"_MMobject", "headerPannel"}},  // a panel was open: no question yet
+        {"btn.Settings", {"_MMobject", "settingsPannel", "headerPannel"}},
+        {"btn.CloseSettings", {"_MMobject", "headerPannel"}},
+        {"btn.BacktoMM", {"_MMobject", "headerPannel"}},
+        {"btn.WatchVideoStore", {"_MMobject", "watchVideoStore", "headerPannel"}},
+        {"btn.BacktoMM", {"selectionPannel", "headerPannel"}},  // leaving the store lands in the showroom
+        {"btn.BacktoMM", {"_MMobject", "headerPannel"}},
+        {"btn.BacktoMM", {"_MMobject", "exitPannel", "headerPannel"}},
+        {"btn.OnExit.false", {"_MMobject", "headerPannel"}},
+    };
     OpenMenu();
-    Click("btn.BacktoMM");
-    EXPECT_TRUE(Active("exitPannel"));
-    Click("btn.OnExit.false");
-    EXPECT_FALSE(Active("exitPannel"));
+    for (const Step& step : walk) {
+        SCOPED_TRACE(step.press ? step.press : "the first frame");
+        if (step.press) Click(step.press);
+        Frames(1);  // a panel's first frame (the showroom binds its buttons in it)
+        for (const char* panel : panels) EXPECT_EQ(Active(panel), step.shown.contains(panel)) << panel;
+    }
     EXPECT_FALSE(engine.application().quitRequested());
     Click("btn.BacktoMM");
     Click("btn.OnExit.true");
     EXPECT_TRUE(engine.application().quitRequested());
-}
-
-TEST_F(MainMenuTest, BackFromAnyPanelResetsToStartScreen) {
-    MainMenuScript& m = OpenMenu();
-    for (const char* open : {"btn.PlayLevelSelection", "btn.CarSelection", "btn.Settings"}) {
-        Click(open);
-        EXPECT_FALSE(m.isMM) << open;
-        Click("btn.BacktoMM");
-        EXPECT_TRUE(m.isMM) << open;
-        EXPECT_TRUE(Active("_MMobject")) << open;
-        for (const char* panel : {"_LSSobject", "selectionPannel", "settingsPannel", "watchVideoStore", "exitPannel"}) {
-            EXPECT_FALSE(Active(panel)) << open << " then back: " << panel;
-        }
-        EXPECT_TRUE(Active("headerPannel"));
-    }
-}
-
-TEST_F(MainMenuTest, SettingsClosedThenBackLandsOnStartScreenNotExit) {
-    OpenMenu();
-    Click("btn.Settings");
-    Click("btn.CloseSettings");
-    EXPECT_FALSE(Active("settingsPannel"));
-    Click("btn.BacktoMM");
-    EXPECT_TRUE(Active("_MMobject"));
-    EXPECT_FALSE(Active("exitPannel"));
 }
 
 TEST_F(MainMenuTest, LeavingTheVideoStoreLandsInTheShowroom) {

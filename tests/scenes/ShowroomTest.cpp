@@ -191,4 +191,52 @@ TEST_F(ShowroomTest, ClosingDuringAPageTurnDoesNotLeaveTheArrowsLocked) {
     EXPECT_TRUE(Active("btn.PurchaseCar"));
 }
 
+// A full turn forward: each car with its price, the camera over it, and back to the first.
+TEST_F(ShowroomTest, AFullTurnForwardShowsEachCarsPriceAndBringsTheCameraBackToTheFirst) {
+    CarSelectionScript& s = OpenShowroom();
+    const char* const prices[] = {nullptr, "500", "1000", "2000", "3500"};
+    for (int press = 1; press <= 5; ++press) {
+        int car = press % 5 + 1;
+        SCOPED_TRACE(car);
+        Page("btn.NextCar", 1);
+        EXPECT_EQ(ShownCar(), car);
+        EXPECT_EQ(s.i, car - 1);
+        EXPECT_EQ(s.cam->target, &Node("viewpoint." + std::to_string(car)));
+        EXPECT_EQ(Active("priceBar"), car != 1);
+        if (car != 1) {
+            EXPECT_EQ(TextOf("priceBar/#0"), prices[car - 1]);
+        }
+    }
+}
+
+// Both sides of each step of a page turn: forward the car changes at 0.1 s and its price, its
+// buttons and the arrows come at 0.15 s; back the car with its price and buttons comes at 0.05 s
+// and the arrows 0.8 s after that.
+TEST_F(ShowroomTest, PageTurnStepsComeAtTheirTimesNotBefore) {
+    struct Turn {
+        const char* arrow;
+        int car;
+        double carAt, buttonsAt, arrowsAt;
+    };
+    OpenShowroom();
+    for (const Turn& t : {Turn{"btn.NextCar", 2, 0.1, 0.15, 0.15}, Turn{"btn.PreviousCar", 1, 0.05, 0.05, 0.85},
+                          Turn{"btn.PreviousCar", 5, 0.05, 0.05, 0.85}, Turn{"btn.NextCar", 1, 0.1, 0.15, 0.15}}) {
+        SCOPED_TRACE(std::string(t.arrow) + " to car " + std::to_string(t.car));
+        const char* button = t.car == 1 ? "btn.SelectCar" : "btn.PurchaseCar";
+        double start = engine.time().time();
+        Click(t.arrow);
+        double carAt = -1, buttonsAt = -1, arrowsAt = -1;
+        for (int frame = 0; frame < 90; ++frame) {
+            Frames(1);
+            double now = engine.time().time() - start;
+            if (carAt < 0 && ShownCar() == t.car) carAt = now;
+            if (buttonsAt < 0 && Active(button)) buttonsAt = now;
+            if (arrowsAt < 0 && Interactable("btn.NextCar") && Interactable("btn.PreviousCar")) arrowsAt = now;
+        }
+        EXPECT_NEAR(carAt, t.carAt, kStep);
+        EXPECT_NEAR(buttonsAt, t.buttonsAt, kStep);
+        EXPECT_NEAR(arrowsAt, t.arrowsAt, kStep);
+    }
+}
+
 }  // namespace

@@ -101,6 +101,20 @@ TEST_F(SoundManagerTest, StopAllSoundsSilencesAtTheNextFrameAndStopsTheSources) 
     EXPECT_TRUE(Music(music).playing);
 }
 
+TEST_F(SoundManagerTest, StopAllSilencesEveryGroupTheMusicAfterItsFade) {
+    int music = SoundManager::PlayMusic(menuSong);
+    int sound = SoundManager::PlaySound(crash, true);
+    int ui = SoundManager::PlayUISound(Tone("long click", 5));
+    Frames(2);
+    SoundManager::StopAll();
+    Frames(1);
+    EXPECT_FALSE(SoundManager::GetSoundAudio(sound)->playing);
+    EXPECT_FALSE(SoundManager::GetUISoundAudio(ui)->playing);
+    EXPECT_TRUE(Music(music).playing);  // fading out over its second
+    Frames(60);
+    EXPECT_FALSE(Music(music).playing);
+}
+
 TEST_F(SoundManagerTest, PausedMusicKeepsItsSourceAndResumesWhereItStopped) {
     int id = SoundManager::PlayMusic(menuSong);
     Frames(60);
@@ -117,13 +131,16 @@ TEST_F(SoundManagerTest, PausedMusicKeepsItsSourceAndResumesWhereItStopped) {
     EXPECT_NEAR(source->time(), at + 0.5, 1e-6);
 
     // The system pausing the app pauses every group, and resuming it resumes them.
+    int fx = SoundManager::PlaySound(crash);
     int ui = SoundManager::PlayUISound(crash);
     engine.SetApplicationPaused(true);
-    EXPECT_TRUE(Music(id).paused);
-    EXPECT_TRUE(SoundManager::GetUISoundAudio(ui)->paused);
+    for (Audio* record : {&Music(id), SoundManager::GetSoundAudio(fx), SoundManager::GetUISoundAudio(ui)}) {
+        EXPECT_TRUE(record->paused) << record->audioID;
+    }
     engine.SetApplicationPaused(false);
-    EXPECT_FALSE(Music(id).paused);
-    EXPECT_FALSE(SoundManager::GetUISoundAudio(ui)->paused);
+    for (Audio* record : {&Music(id), SoundManager::GetSoundAudio(fx), SoundManager::GetUISoundAudio(ui)}) {
+        EXPECT_FALSE(record->paused) << record->audioID;
+    }
 }
 
 TEST_F(SoundManagerTest, SceneLoadClearsSoundsAndActivatedMusicButKeepsPersistentMusic) {
@@ -181,6 +198,81 @@ TEST_F(SoundManagerTest, SoundFromANodePlaysInSpaceAndLosesItsSourceWithTheNode)
     Frames(1);  // a record without a source skips its step
     record.Play();  // and comes back on the manager's node
     EXPECT_EQ(&record.audioSource->node(), &SoundManager::gameObject());
+}
+
+// Interface sounds and phone voices play in the interface group at twice their clip's level,
+// under that group's factor.
+TEST_F(SoundManagerTest, InterfaceSoundsAndPhoneVoicesPlayAtTwiceTheirLevelInTheirGroup) {
+    AudioClipRef voice = Tone("voice", 2);
+    int ui = SoundManager::PlayUISound(click);
+    int call = SoundManager::PlayConverSationSound(voice);
+    Frames(1);
+    for (int id : {ui, call}) {
+        SCOPED_TRACE(id);
+        Audio* record = SoundManager::GetUISoundAudio(id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(SoundManager::GetSoundAudio(id), nullptr);
+        EXPECT_EQ(SoundManager::GetMusicAudio(id), nullptr);
+        EXPECT_FLOAT_EQ(record->volume, 2.0f);  // at once: interface sounds do not fade in
+        EXPECT_FLOAT_EQ(record->audioSource->volume, 2.0f);
+    }
+    SoundManager::SetGlobalUISoundsVolume(0.25f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(SoundManager::GetUISoundAudio(call)->audioSource->volume, 0.5f);
+}
+
+TEST_F(SoundManagerTest, SameClipTwiceIsTwoRecordsUnlessItsGroupIgnoresDuplicates) {
+    struct Group {
+        const char* name;
+        bool* ignoreDuplicates;
+        int (*play)(const AudioClipRef&);
+    };
+    const Group groups[] = {
+        {"music", &SoundManager::ignoreDuplicateMusic, [](const AudioClipRef& c) { return SoundManager::PlayMusic(c); }},
+        {"sounds", &SoundManager::ignoreDuplicateSounds, [](const AudioClipRef& c) { return SoundManager::PlaySound(c); }},
+        {"interface", &SoundManager::ignoreDuplicateUISounds, [](const AudioClipRef& c) { return SoundManager::PlayUISound(c); }},
+    };
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.name);
+        AudioClipRef clip = Tone(g.name, 5);
+        int first = g.play(clip);
+        EXPECT_NE(g.play(clip), first);
+        *g.ignoreDuplicates = true;
+        EXPECT_EQ(g.play(clip), first);
+        EXPECT_NE(g.play(Tone("another", 5)), first);  // other clips still play
+        *g.ignoreDuplicates = false;
+    }
+}
+
+TEST_F(SoundManagerTest, RecordsAreFoundByIdOrClipInTheirOwnGroupOnly) {
+    int music = SoundManager::PlayMusic(menuSong);
+    int sound = SoundManager::PlaySound(crash);
+    int ui = SoundManager::PlayUISound(click);
+    struct Found {
+        int id;
+        const AudioClipRef& clip;
+        Audio* (*byId)(int);
+        Audio* (*byClip)(const AudioClipRef&);
+    };
+    const Found found[] = {{music, menuSong, &SoundManager::GetMusicAudio, &SoundManager::GetMusicAudio},
+                           {sound, crash, &SoundManager::GetSoundAudio, &SoundManager::GetSoundAudio},
+                           {ui, click, &SoundManager::GetUISoundAudio, &SoundManager::GetUISoundAudio}};
+    for (const Found& f : found) {
+        SCOPED_TRACE(f.id);
+        Audio* record = f.byId(f.id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->audioID, f.id);
+        EXPECT_EQ(f.byClip(f.clip), record);
+        EXPECT_EQ(SoundManager::GetAudio(f.id), record);
+        EXPECT_EQ(SoundManager::GetAudio(f.clip), record);
+        for (const Found& other : found) {
+            if (&other != &f) {
+                EXPECT_EQ(other.byId(f.id), nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(SoundManager::GetAudio(ui + 1), nullptr);
+    EXPECT_EQ(SoundManager::GetAudio(horn), nullptr);
 }
 
 TEST(SoundManagerProcessTest, EachEngineStartsWithAFreshManager) {

@@ -113,8 +113,11 @@ TEST_F(DrivingTest, HeavyDragOrAKinematicBodyHoldsTheCarAgainstTheThrottle) {
 
 TEST_F(DrivingTest, MoverPausesResumesAndSwitchingItOnDoesNotUndoAPause) {
     WaypointMover& mover = AddTrafficCar("traffic.0", 0);
-    Seconds(3);
-    EXPECT_GT(mover.distance, 15.0f);
+    Seconds(1);
+    EXPECT_NEAR(mover.speed(), 3.5f, 0.1f);  // 3.5 m/s² from a standstill
+    EXPECT_NEAR(mover.distance, 1.75f, 0.1f);
+    Seconds(2);
+    EXPECT_NEAR(mover.speed(), mover.maxSpeed, 1e-4f);  // reached at 2.9 s
     mover.Pause(0);
     mover.SetEnabled(false);
     float at = mover.distance;
@@ -140,8 +143,7 @@ TEST_F(DrivingTest, TrafficKeepsItsDistanceFromTheCarAhead) {
     ahead.Pause(0);
     Seconds(8);
     float gap = ahead.distance - behind.distance;
-    EXPECT_GT(gap, ahead.length + 1.0f);  // stopped behind it, not inside it
-    EXPECT_LT(gap, ahead.length + 6.0f);
+    EXPECT_NEAR(gap, ahead.length + 2.5f, 0.4f);  // 2.5 m between the standing cars
     EXPECT_EQ(behind.speed(), 0.0f);
 }
 
