@@ -4,19 +4,13 @@
 #include <string>
 
 #include "ads/AdMob_Vok.h"
+#include "ads/ChartboostLocations.h"
 #include "ads/AdsIds_Vok.h"
 #include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/WeakRef.h"
 
-namespace {
-
-constexpr const char* kMainMenuEnd = "MainMenuEnd";
-constexpr const char* kMainMenuStart = "MainMenuStart";
-constexpr const char* kGameLoopEnd = "GameLoopEnd";
-constexpr const char* kStatic = "Static";
-
-}  // namespace
+using namespace ChartboostLocations;
 
 void AdsCallerVok::OnEnable() { WaitToAdLoad(); }
 
@@ -86,23 +80,24 @@ bool AdsCallerVok::ChartboostReady(const char* location) const {
     return AdsIds_Vok::CB_Promotion && engine().ads().chartboost().HasInterstitial(location);
 }
 
-void AdsCallerVok::ShowMainMenuAd() {
+bool AdsCallerVok::ShowOrCacheChartboost(const char* showAt, const char* cacheAt) {
     ChartboostClient& chartboost = engine().ads().chartboost();
-    if (ChartboostReady(kMainMenuEnd)) {
-        chartboost.ShowInterstitial(kMainMenuEnd);
-        return;
+    if (ChartboostReady(showAt)) {
+        chartboost.ShowInterstitial(showAt);
+        return true;
     }
-    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(kMainMenuEnd);
+    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(cacheAt);
+    return false;
+}
+
+void AdsCallerVok::ShowMainMenuAd() {
+    if (ShowOrCacheChartboost(kMainMenuEnd, kMainMenuEnd)) return;
     if (AdMob_Vok::IsInterstitialReady()) AdMob_Vok::ShowInterstitial();
 }
 
+// The selection shows Chartboost's "Static" ad but caches for the main menu's end.
 void AdsCallerVok::ShowSelectionAd() {
-    ChartboostClient& chartboost = engine().ads().chartboost();
-    if (ChartboostReady(kStatic)) {
-        chartboost.ShowInterstitial(kStatic);
-        return;
-    }
-    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(kMainMenuEnd);
+    if (ShowOrCacheChartboost(kStatic, kMainMenuEnd)) return;
     if (AdMob_Vok::IsInterstitialReady()) AdMob_Vok::ShowInterstitial();
 }
 
@@ -122,12 +117,7 @@ void AdsCallerVok::ShowPauseAd() {
 }
 
 void AdsCallerVok::ShowGameEndAd() {
-    ChartboostClient& chartboost = engine().ads().chartboost();
-    if (ChartboostReady(kGameLoopEnd)) {
-        chartboost.ShowInterstitial(kGameLoopEnd);
-        return;
-    }
-    if (AdsIds_Vok::CB_Promotion) chartboost.CacheInterstitial(kGameLoopEnd);
+    if (ShowOrCacheChartboost(kGameLoopEnd, kGameLoopEnd)) return;
     ShowPauseAd();
 }
 

@@ -54,6 +54,9 @@ private:
     void FallThrough();
     void ChartboostSlot(const char* location);
     bool ChartboostReady(const char* location) const;
+    // Shows Chartboost's ad at `showAt` when it is ready there (true); else, with Chartboost
+    // in use, asks it to cache one at `cacheAt` (false).
+    bool ShowOrCacheChartboost(const char* showAt, const char* cacheAt);
     // Runs a step of the pass; a failure inside it is logged and ends the pass there.
     void Guarded(const std::function<void()>& step);
     // Runs a fixed choice; a failure inside it is logged and the dispatch goes on.

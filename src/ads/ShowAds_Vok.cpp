@@ -1,18 +1,12 @@
 #include "ads/ShowAds_Vok.h"
 
 #include "ads/AdMob_Vok.h"
+#include "ads/ChartboostLocations.h"
 #include "game/Data.h"
 #include "platform/Engine.h"
 #include "platform/SceneNode.h"
 
-namespace {
-
-constexpr const char* kMainMenuEnd = "MainMenuEnd";
-constexpr const char* kMainMenuStart = "MainMenuStart";
-constexpr const char* kStatic = "Static";
-constexpr const char* kGameLoopEnd = "GameLoopEnd";
-
-}  // namespace
+using namespace ChartboostLocations;
 
 void ShowAds_Vok::Start() {
     ChartboostClient& chartboost = engine().ads().chartboost();

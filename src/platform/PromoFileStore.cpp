@@ -1,6 +1,5 @@
 #include "platform/PromoFileStore.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -16,17 +15,6 @@ constexpr const char* kSettingsFile = "descriptor.json";
 constexpr const char* kRecordFile = "icons.json";
 // A descriptor is a few kilobytes; anything much larger in its place is not one.
 constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
-
-// At most `cap` + 1 bytes of a file, so that a huge file or a device in its place costs nothing.
-std::optional<std::string> ReadCapped(const fs::path& path, std::size_t cap) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(cap + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
 
 }  // namespace
 
@@ -56,14 +44,10 @@ std::optional<std::string> PromoFileStore::ReadSettingsFile() const {
         auto it = memory_.find(path.string());
         return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    std::optional<std::string> text = ReadCapped(path, kMaxSettingsBytes);
-    if (!text) {
-        log_.Error("Promo: " + path.string() + " cannot be read");
-    } else if (text->size() > kMaxSettingsBytes) {
-        log_.Error("Promo: " + path.string() + " is larger than a descriptor can be");
-        return std::nullopt;
-    }
-    return text;
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, kMaxSettingsBytes);
+    if (file.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(file.text);
+    log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));
+    return std::nullopt;
 }
 
 std::string PromoFileStore::Write(const fs::path& path, std::string_view bytes) {
@@ -141,10 +125,10 @@ void PromoFileStore::LoadRecord() {
     fs::path path = *folder_ / kRecordFile;
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return;
-    std::optional<std::string> text = ReadCapped(path, 64 * 1024);
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, 64 * 1024);
     try {
-        if (!text) throw std::runtime_error(path.string() + ": cannot be read");
-        nlohmann::json doc = detail::ParseJsonFile(path.string(), *text, 4);
+        if (file.outcome != detail::SmallFileRead::Outcome::kRead) throw std::runtime_error(file.problem);
+        nlohmann::json doc = detail::ParseJsonFile(path.string(), file.text, 4);
         int version = doc.at("version").get<int>();
         std::set<int> icons;
         for (const auto& i : doc.at("icons")) icons.insert(i.get<int>());
