@@ -80,6 +80,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     Engine engine(std::move(options));
     if (!data.path) engine.log().Error("No data directory: " + data.whyNone + "; this run saves nothing");
     RegisterScenes(engine.scenes());
+    ApplyStoredSettings(engine);
 
     std::unique_ptr<SdlFrontend> window;
     if (!launch.headless) {

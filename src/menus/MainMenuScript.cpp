@@ -5,6 +5,7 @@
 #include "game/GameConstants.h"
 #include "game/GameSettings.h"
 #include "game/PrefKeys.h"
+#include "game/StoredSettings.h"
 #include "platform/Engine.h"
 #include "platform/LoadingScreen.h"
 #include "platform/ProcessWide.h"
@@ -203,26 +204,23 @@ void MainMenuScript::MusicOn(SceneNode* btn) {
 }
 
 void MainMenuScript::ApplySoundSettings() {
-    PrefsStore& prefs = engine().prefs();
-    switch (prefs.GetInt(PrefKeys::SoundVal, 1)) {
-        case 1: SetSoundVolumes(1); ShowSwitch(soundPannel, true); break;
-        case 0: SetSoundVolumes(0); ShowSwitch(soundPannel, false); break;
-        default: break;  // an unknown value leaves the switch as it is
+    const PrefsStore& prefs = engine().prefs();
+    if (std::optional<bool> on = StoredSettings::SoundOn(prefs)) {
+        SetSoundVolumes(*on ? 1 : 0);
+        ShowSwitch(soundPannel, *on);
     }
-    switch (prefs.GetInt(PrefKeys::MusicVal, 1)) {
-        case 1: SoundManager::SetGlobalMusicVolume(1); ShowSwitch(musicPannel, true); break;
-        case 0: SoundManager::SetGlobalMusicVolume(0); ShowSwitch(musicPannel, false); break;
-        default: break;
+    if (std::optional<bool> on = StoredSettings::MusicOn(prefs)) {
+        SoundManager::SetGlobalMusicVolume(*on ? 1 : 0);
+        ShowSwitch(musicPannel, *on);
     }
 }
 
 void MainMenuScript::ApplyGraphicSetting() {
-    int value = engine().prefs().GetInt(PrefKeys::GraphicVal, 1);
-    int chosen = value == 0 || value == 1 ? value : 2;  // anything else counts as the finest
+    int chosen = StoredSettings::GraphicChoice(engine().prefs());
     if (graphicPannel) {
         for (std::size_t i = 0; i < graphicPannel->childCount() && i < 3; ++i) {
             SetInteractableIfPresent(&graphicPannel->child(i), static_cast<int>(i) != chosen);
         }
     }
-    engine().quality().SetQualityLevel(3 + chosen);
+    engine().quality().SetQualityLevel(StoredSettings::QualityLevelOf(chosen));
 }

@@ -2,6 +2,7 @@
 
 #include "ads/AdSettings.h"
 #include "game/GameSettings.h"
+#include "game/StoredSettings.h"
 #include "promo/PromoSettings.h"
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
@@ -29,3 +30,5 @@ void DeclareGameSettings(Settings& settings) {
     AdSettings::Declare(settings);
     PromoSettings::Declare(settings);
 }
+
+void ApplyStoredSettings(Engine& engine) { StoredSettings::Apply(engine); }

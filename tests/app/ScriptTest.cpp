@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Script.h"
+#include "sound/SoundManager.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,16 @@ TEST_F(ScriptRunTest, ScriptThatHoldsExitsZero) {
               0)
         << err.str();
     EXPECT_EQ(out.str(), "done\n");
+}
+
+// The sound manager's volumes are process-wide: they still show what the run set after it ended.
+TEST_F(ScriptRunTest, StoredSoundSwitchesApplyFromTheFirstFrame) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << R"({"format": 1, "ints": {"SoundVal": 0, "MusicVal": 0}, "strings": {}})";
+    ASSERT_EQ(Run("expect scene is Demo\n"), 0) << err.str();
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.0f);
+    EXPECT_EQ(SoundManager::globalUISoundsVolume(), 0.0f);
+    EXPECT_EQ(SoundManager::globalMusicVolume(), 0.0f);
 }
 
 TEST_F(ScriptRunTest, FailedCommandsNameFileLineAndWhatWasSeenAndTheRunGoesOn) {

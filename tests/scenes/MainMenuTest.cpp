@@ -7,6 +7,7 @@
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "platform/AudioSource.h"
+#include "scenes/SceneList.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -45,14 +46,11 @@ TEST_F(MainMenuTest, FreshInstallShowsZeroesOpenSwitchesAndMediumGraphics) {
     EXPECT_EQ(engine.quality().level(), 4);
 }
 
-// The stored settings are heard only once the settings panel has been opened.
+// Opening the settings panel applies the stored switches again and shows their looks.
 TEST_F(MainMenuTest, StoredSoundSettingsApplyWhenSettingsOpen) {
     engine.prefs().SetInt(PrefKeys::SoundVal, 0);
     engine.prefs().SetInt(PrefKeys::MusicVal, 0);
     OpenMenu();
-    EXPECT_EQ(SoundManager::globalSoundsVolume(), 1.0f);
-    EXPECT_EQ(SoundManager::globalMusicVolume(), 1.0f);
-    EXPECT_EQ(engine.quality().level(), 5);  // the platform's own until then
     Click("btn.Settings");
     EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.0f);
     EXPECT_EQ(SoundManager::globalUISoundsVolume(), 0.0f);
@@ -61,6 +59,33 @@ TEST_F(MainMenuTest, StoredSoundSettingsApplyWhenSettingsOpen) {
     EXPECT_FALSE(Active("btn.SoundOff"));
     EXPECT_TRUE(Active("btn.MusicOn"));
 }
+
+struct StartCase {
+    int sound, music, graphic;
+    float soundVolume, musicVolume;
+    int quality;
+};
+
+class StoredSettingsAtStartTest : public MenuTest, public ::testing::WithParamInterface<StartCase> {};
+
+// A player who muted the game is not greeted by the menu's music at the next start.
+TEST_P(StoredSettingsAtStartTest, ApplyBeforeTheMenuPlays) {
+    const StartCase& c = GetParam();
+    engine.prefs().SetInt(PrefKeys::SoundVal, c.sound);
+    engine.prefs().SetInt(PrefKeys::MusicVal, c.music);
+    engine.prefs().SetInt(PrefKeys::GraphicVal, c.graphic);
+    ApplyStoredSettings(engine);
+    OpenMenu();
+    EXPECT_EQ(SoundManager::globalSoundsVolume(), c.soundVolume);
+    EXPECT_EQ(SoundManager::globalUISoundsVolume(), c.soundVolume);
+    EXPECT_EQ(SoundManager::globalMusicVolume(), c.musicVolume);
+    EXPECT_EQ(engine.quality().level(), c.quality);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredSettingsAtStartTest,
+                         ::testing::Values(StartCase{0, 0, 0, 0, 0, 3}, StartCase{1, 0, 1, 1, 0, 4},
+                                           StartCase{0, 1, 7, 0, 1, 5},
+                                           StartCase{5, -2, 2, 1, 1, 5}));  // unknown switches stay on
 
 TEST_F(MainMenuTest, UnknownStoredSwitchValueLeavesSwitchAndVolumeAlone) {
     engine.prefs().SetInt(PrefKeys::SoundVal, 5);
