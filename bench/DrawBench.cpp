@@ -7,6 +7,7 @@
 
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
+#include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "scenes/SceneList.h"
 
@@ -25,6 +26,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
+    engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 1);  // the game runs, not the first-time hint
     GameConstants::currentMode = 1;
     engine.LoadScene("_GamePlay");
     for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60);

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "game/GameConstants.h"
+#include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "scenes/SceneList.h"
 
@@ -13,6 +14,7 @@ struct GamePlay {
     Engine engine;
     GamePlay() : engine(Options()) {
         RegisterScenes(engine.scenes());
+        engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 1);  // the first-time hint would stop the game
         GameConstants::currentMode = 1;
         engine.LoadScene("_GamePlay");
         for (int i = 0; i < 100; ++i) engine.Frame(0.02);

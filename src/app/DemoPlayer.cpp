@@ -70,6 +70,13 @@ void DemoPlayer::AfterFrame() {
     xp_ = xp;
 
     double now = engine_.time().unscaledTime();
+    // A fresh data directory opens the mode with its hint: read it, then start, as a player does.
+    if (Showing(engine_, "hintScreen")) {
+        if (hintSince_ < 0) hintSince_ = now;
+        if (now - hintSince_ > kReadingSeconds && Press(engine_, "hintScreen/hintPanel/btn.DismissHint")) hintSince_ = -1;
+    } else {
+        hintSince_ = -1;
+    }
     if (Showing(engine_, "objectiveScreen")) {
         if (objectiveSince_ < 0) objectiveSince_ = now;
         if (now - objectiveSince_ > kReadingSeconds && Press(engine_, "objectiveScreen/objectivePanel/btn.OK_ButtonPressed")) {

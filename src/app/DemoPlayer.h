@@ -4,7 +4,8 @@
 
 class Engine;
 
-// `--demo`: the autopilot plays a mode on its own. It dismisses objective screens after a moment,
+// `--demo`: the autopilot plays a mode on its own. It dismisses the mode's first-time hint and
+// objective screens after a moment,
 // restarts a level that ended, and prints one line per event (pick-up, drop-off, coins, XP,
 // level end) with the game time it happened at.
 class DemoPlayer {
@@ -24,6 +25,6 @@ private:
     std::ostream& out_;
     int coins_ = 0, xp_ = 0;
     std::size_t logSeen_ = 0;
-    double objectiveSince_ = -1, endSince_ = -1;
+    double hintSince_ = -1, objectiveSince_ = -1, endSince_ = -1;
     int events_ = 0;
 };

@@ -176,7 +176,8 @@ void SdlFrontend::Back(Engine& engine) {
         PressFirst(engine, {"btn.SkipAd", "btn.CloseAd"});
         return;
     }
-    PressFirst(engine, {"btn.Resume", "btn.Pause", "btn.OnExit.false", "btn.BacktoMM"});
+    // A card over the screen closes before the screen under it goes back.
+    PressFirst(engine, {"btn.CloseControls", "btn.DismissHint", "btn.Resume", "btn.Pause", "btn.OnExit.false", "btn.BacktoMM"});
 }
 
 // Return, or the pad's A: the highlighted button, else the OK of whatever text is showing.
@@ -186,7 +187,7 @@ void SdlFrontend::Confirm(Engine& engine) {
         PressFirst(engine, {"btn.CloseAd"});
         return;
     }
-    PressFirst(engine, {"btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
+    PressFirst(engine, {"btn.DismissHint", "btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
 }
 
 bool SdlFrontend::PumpEvents(Engine& engine) {

@@ -30,6 +30,7 @@ TimedRoutine GamePlayScript::PanelPopUp(SceneNode* panel, int child, bool popUp)
 void GamePlayScript::AddCoins(int amount) {
     PrefsStore& prefs = engine().prefs();
     prefs.SetInt(PrefKeys::TotalCoins, SaturatingAdd(prefs.GetInt(PrefKeys::TotalCoins, GameConstants::_TotalCoins), amount));
+    levelCoins = SaturatingAdd(levelCoins, amount);
     SetChildText(Coins, 1, std::to_string(amount));
     SetActiveIfPresent(Coins, false);
     StartRoutine(PanelPopUp(Coins, 1, true), "CoinsPopUp");
@@ -38,18 +39,24 @@ void GamePlayScript::AddCoins(int amount) {
 void GamePlayScript::AddXP(int amount) {
     PrefsStore& prefs = engine().prefs();
     prefs.SetInt(PrefKeys::TotalXP, SaturatingAdd(prefs.GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins), amount));
+    levelXP = SaturatingAdd(levelXP, amount);
     SetActiveIfPresent(XP, false);
     SetChildText(XP, 1, "+" + std::to_string(amount));
     StartRoutine(PanelPopUp(XP, 1, true), "XPPopUp");
 }
 
-void GamePlayScript::MinusXP(int amount) {
+void GamePlayScript::MinusXP(int amount) { MinusXP(amount, ""); }
+
+void GamePlayScript::MinusXP(int amount, const std::string& reason) {
     PrefsStore& prefs = engine().prefs();
     int stored = prefs.GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins);
-    if (stored >= amount) {
+    bool taken = stored >= amount;
+    if (taken) {
         prefs.SetInt(PrefKeys::TotalXP, ClampToInt32(std::int64_t{stored} - amount));
         SetChildText(XP, 2, "-" + std::to_string(amount));
     }
+    // The reason shows with the loss label; a loss that took nothing has nothing to explain.
+    if (lossReason) lossReason->text = taken && !reason.empty() ? "-" + std::to_string(amount) + " XP: " + reason : "";
     SetActiveIfPresent(XP, false);
     StartRoutine(PanelPopUp(XP, 2, true), "XPLossPopUp");
 }

@@ -184,7 +184,7 @@ TimedRoutine GamePlayScript::LevelCompleteSequence() {
 
 void GamePlayScript::LevelFailed() {
     HideGPButtons();
-    MinusXP(200);
+    MinusXP(200, "level failed");
     StopTimer(false);
     StartRoutine(LevelFailedSequence(), "LevelFailed");
 }
@@ -202,12 +202,18 @@ TimedRoutine GamePlayScript::LevelFailedSequence() {
 
 void GamePlayScript::StartTimer(float seconds) {
     engine().log().Info("In Start Timer");
+    levelTimed = true;
     if (TimerScript* timer = Timer()) timer->StartTimer(seconds);
 }
 
 void GamePlayScript::ResumeTimer() {
     engine().log().Info("In Resume Timer");
     if (TimerScript* timer = Timer()) timer->StartTimer();
+}
+
+float GamePlayScript::TimeLeft() const {
+    TimerScript* timer = Timer();
+    return timer ? timer->timeVal : 0;
 }
 
 void GamePlayScript::StopTimer(bool keepVisible) {

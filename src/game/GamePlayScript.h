@@ -20,6 +20,7 @@
 
 class Animator;
 class SceneNode;
+class Text;
 class TaxiSpawner;
 class TimerScript;
 
@@ -48,6 +49,8 @@ public:
     void AddCoins(int amount);
     void AddXP(int amount);
     void MinusXP(int amount);
+    // As MinusXP, and when the XP is taken the reason label says why ("-50 XP: you hit a car").
+    void MinusXP(int amount, const std::string& reason);
     void ResetCoins();
     void ResetXP();
 
@@ -104,6 +107,16 @@ public:
     std::vector<SceneNode*> cousCam;  // one call camera per mission
     SceneNode* callingScene = nullptr;
     bool isskip = false;
+
+    // Ours: what this level has paid so far (every AddCoins and AddXP since the scene loaded),
+    // for the summary on the level's last screen, and whether a countdown ran in it.
+    int levelCoins = 0;
+    int levelXP = 0;
+    bool levelTimed = false;
+    // Shown with the XP loss label: why the XP went. Empty when a loss took nothing.
+    Text* lossReason = nullptr;
+    // The time left on the level's countdown, seconds.
+    float TimeLeft() const;
 
 private:
     TimerScript* Timer() const;

@@ -22,6 +22,11 @@ inline constexpr const char* GraphicVal = "GraphicVal";
 inline constexpr const char* SelectedLevel = "SelectedLevel";
 inline constexpr const char* AdsShow = "AdsShow";
 inline constexpr const char* AppLovinRewarded = "a";
+// 1 once the player has read and dismissed the first-time hint of that mode.
+inline constexpr const char* HintSeenFreeMode = "HintSeenFreeMode";
+inline constexpr const char* HintSeenCareerMode = "HintSeenCareerMode";
+inline constexpr const char* HintSeenMissionMode = "HintSeenMissionMode";
+inline constexpr const char* HintSeenDrivingMode = "HintSeenDrivingMode";
 
 // "Unlocked_Car1" for car 1: the car's 1-based number in decimal.
 inline std::string UnlockedCar(int car) { return "Unlocked_Car" + std::to_string(car); }

@@ -4,12 +4,16 @@
 #include "game/Blackout.h"
 #include "game/CoinsText.h"
 #include "game/GamePlayScript.h"
+#include "game/LevelSummary.h"
+#include "game/ModeHint.h"
 #include "game/TimerScript.h"
 #include "platform/AudioSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/detail/AdCaller.h"
+#include "scenes/detail/ControlsCard.h"
 #include "scenes/detail/UiBuilder.h"
+#include "world/DestinationGuide.h"
 
 using ui::Place;
 namespace palette = ui::palette;
@@ -61,7 +65,10 @@ void BuildHud(SceneNode& canvas, GamePlayScript& c) {
     ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kInk).AddComponent<CoinsText>().current =
         Currency::XP;
     ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
-    ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kBad).SetActive(false);
+    SceneNode& xpLoss = ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kBad);
+    // Under the XP panel, inside the loss label so that it shows exactly as long as the loss does.
+    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-145, 55}, {240, 34}}, 20, palette::kBad).GetComponent<Text>();
+    xpLoss.SetActive(false);
     ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, 26, palette::kInk);
 
     SceneNode& timerDisplay = ui::Panel(canvas, "timerDisplay", {kTop, {0, 50}, {180, 70}}, palette::kPanel);
@@ -111,14 +118,19 @@ void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& 
 
 void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     c.pauseScreen = &Screen(canvas, "pauseScreen");
-    SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 420});
-    ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -40}, {300, 70}}, [&c] { c.Resume(); });
-    ui::MakeButton(pause, "btn.Restart", "Restart", {kCentre, {0, 50}, {300, 70}}, [&c] { c.Restart(); });
-    ui::MakeButton(pause, "btn.Home", "Home", {kCentre, {0, 140}, {300, 70}}, [&c] { c.Home(); });
+    SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 520});
+    ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -90}, {300, 70}}, [&c] { c.Resume(); });
+    ui::MakeButton(pause, "btn.Restart", "Restart", {kCentre, {0, -5}, {300, 70}}, [&c] { c.Restart(); });
+    ui::MakeButton(pause, "btn.Home", "Home", {kCentre, {0, 80}, {300, 70}}, [&c] { c.Home(); });
+    // Opens the controls card built over everything at the end (found by name then).
+    ui::MakeButton(pause, "btn.ShowControls", "Controls", {kCentre, {0, 165}, {300, 60}}, [&pause] {
+        if (SceneNode* card = pause.parent()->Find("controlsCard")) card->SetActive(true);
+    });
     AddAdCaller(*c.pauseScreen, AdLocation::Pause);
 
     c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
-    SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 460});
+    SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 520});
+    ui::Label(done, "levelSummary", "", {kCentre, {0, -130}, {560, 80}}, 26, palette::kTaxiYellow).AddComponent<LevelSummary>();
     c.nextlevelbtn = &ui::MakeButton(done, "btn.NextLevel", "Next", {kCentre, {0, -40}, {300, 70}},
                                      [&c] { c.NextLevel(); }, palette::kGood)
                           .node();
@@ -128,7 +140,10 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     AddAdCaller(*c.levelcompleteScreen, AdLocation::GameEnd);
 
     c.levelfailScreen = &Screen(canvas, "levelfailScreen");
-    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 400});
+    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 460});
+    ui::Label(failed, "levelSummary", "", {kCentre, {0, -125}, {500, 40}}, 24, palette::kTaxiYellow)
+        .AddComponent<LevelSummary>()
+        .withTimeLeft = false;
     ui::Label(failed, "failReason", "", {kCentre, {0, -80}, {500, 50}}, 30, palette::kBad);
     ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 10}, {300, 70}}, [&c] { c.Restart(); });
     ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 110}, {300, 70}}, [&c] { c.Home(); });
@@ -166,6 +181,41 @@ void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
                    [&c] { c.OkGotIt(); }, palette::kGood);
 }
 
+// Bottom centre, between the two clusters of driving buttons and above the banner.
+DestinationGuide& BuildDestinationGuide(SceneNode& canvas, GamePlayScript& c) {
+    SceneNode& holder = ui::Group(canvas, "destinationGuide", {kTopLeft, {640, 360}, {1280, 720}});
+    SceneNode& display = ui::Panel(holder, "destinationDisplay", {kBottom, {0, -120}, {580, 46}}, palette::kPanel);
+    display.GetComponent<Image>()->raycastTarget = false;
+    DestinationGuide& guide = holder.AddComponent<DestinationGuide>();
+    guide.display = &display;
+    guide.label = ui::Label(display, "destinationText", "", {kCentre, {0, 0}, {560, 40}}, 26).GetComponent<Text>();
+    guide.controls = c.BikeControlBtns;
+    guide.hideWhile = {c.pauseScreen, c.objectiveScreen, c.levelcompleteScreen, c.levelfailScreen, c.rateScreen};
+    display.SetActive(false);
+    return guide;
+}
+
+// The first-time hint: a modal card over everything but the controls card.
+SceneNode& BuildModeHint(SceneNode& canvas) {
+    SceneNode& holder = ui::Group(canvas, "modeHint", {kTopLeft, {640, 360}, {1280, 720}});
+    SceneNode& screen = ui::Shade(holder, "hintScreen", Color{0.02f, 0.03f, 0.05f, 0.6f});
+    SceneNode& card = ui::Panel(screen, "hintPanel", {kCentre, {0, 0}, {860, 480}}, palette::kPanel);
+    ModeHint& hint = holder.AddComponent<ModeHint>();
+    hint.card = &screen;
+    hint.title = ui::Label(card, "hintTitle", "", {kTop, {0, 50}, {800, 56}}, 44, palette::kTaxiYellow).GetComponent<Text>();
+    hint.body = ui::Label(card, "hintText", "", {kCentre, {0, -55}, {780, 180}}, 28).GetComponent<Text>();
+    ui::Label(card, "hintControls",
+              "Drive with \u2191 \u2193 \u2190 \u2192 or W A S D, Space for the handbrake; a pad's triggers and stick, "
+              "or the buttons on screen. Escape pauses.",
+              {kCentre, {0, 80}, {780, 70}}, 22, Color{0.8f, 0.85f, 0.9f, 1});
+    ui::MakeButton(card, "btn.DismissHint", "Let's go", {kBottom, {0, -55}, {240, 64}}, [&hint] { hint.DismissHint(); },
+                   palette::kGood);
+    ui::Label(card, "hintPress", "Press any key or tap to start", {kBottom, {0, -12}, {600, 24}}, 18,
+              Color{0.7f, 0.72f, 0.78f, 1});
+    screen.SetActive(false);
+    return screen;
+}
+
 }  // namespace
 
 void BuildGamePlayScreens(SceneNode& canvas, GamePlayScript& controller, AudioSystem& audio) {
@@ -178,4 +228,7 @@ void BuildGamePlayScreens(SceneNode& canvas, GamePlayScript& controller, AudioSy
     BuildTextScreens(canvas, controller, audio.LoadClip("sounds/letter_tick.ogg"));
     BuildCallWindow(canvas, controller);
     BuildModalScreens(canvas, controller);
+    DestinationGuide& guide = BuildDestinationGuide(canvas, controller);
+    guide.hideWhile.push_back(&BuildModeHint(canvas));
+    guide.hideWhile.push_back(&BuildControlsCard(canvas));
 }

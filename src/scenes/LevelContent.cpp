@@ -79,6 +79,25 @@ std::vector<Template> Characters(SceneNode& sites, const CityPlan& plan) {
 
 SceneNode* Site(SceneNode& sites, const std::string& name) { return sites.Find(name); }
 
+const CityPlan::Spot* PlanSite(const CityPlan& plan, const std::string& name) {
+    for (const CityPlan::Spot& s : plan.sites) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+// What the HUD calls a mission's stop: the delivery place on that side of the block when there
+// is one, else the block side itself ("West side of block C3", columns lettered from the west,
+// rows numbered from the north), so that the player can find it on the map.
+std::string StopName(const CityPlan& plan, const CityPlan::Spot& site) {
+    for (const CityPlan::Spot& place : plan.places) {
+        if (place.column == site.column && place.row == site.row && place.side == site.side) return place.name;
+    }
+    const char* sides[] = {"North", "East", "South", "West", "Middle"};
+    return std::string(sides[static_cast<int>(site.side)]) + " side of block " + static_cast<char>('A' + site.column) +
+           std::to_string(site.row + 1);
+}
+
 void BuildMissions(SceneNode& holder, SceneNode& sites, const CityPlan& plan, std::vector<SceneNode*>& missions) {
     missions.assign(1, nullptr);
     for (int m = 1; m <= kMissions; ++m) {
@@ -93,6 +112,8 @@ void BuildMissions(SceneNode& holder, SceneNode& sites, const CityPlan& plan, st
             stop.SetTag("Customer");
             stop.SetPositionAndRotation(site->position(), site->rotation());
             BuildFigure(stop, ToLane(plan), "ReachPoint", MapMarker::Kind::DropOff, k % 2 ? "man" : "woman");
+            const CityPlan::Spot* spot = PlanSite(plan, prefix + ".stop." + std::to_string(k));
+            if (spot) stop.GetComponent<MapMarker>()->label = StopName(plan, *spot);
             stop.SetActive(k == 1);  // the next stop opens after each drop-off
         }
         mission.SetActive(false);

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/detail/ControlsCard.h"
 #include "scenes/menu/MenuPanels.h"
 
 void BuildMainMenuScene(Scene& scene) {
@@ -17,7 +18,7 @@ void BuildMainMenuScene(Scene& scene) {
     menu.buttonClick = audio.LoadClip("sounds/button_click.ogg");
 
     // Later siblings draw on top and take the taps first: the panels, the header over them, and
-    // the exit question over everything.
+    // the exit question over them, and the controls card over everything.
     SceneNode& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
     menu::BuildStartScreen(canvas, menu);
@@ -27,4 +28,5 @@ void BuildMainMenuScene(Scene& scene) {
     menu::BuildVideoStore(canvas, menu);
     menu::BuildHeader(canvas, menu);
     menu::BuildExitQuestion(canvas, menu);
+    BuildControlsCard(canvas);  // opened from the settings, over the header too
 }

@@ -42,7 +42,7 @@ void PlayerTriggerHandler::OnTriggerEnter(Collider& other) {
         if (!minusXP && game) {
             int xp = engine().prefs().GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins);
             if (xp >= fixMinusXp) {
-                game->MinusXP(fixMinusXp);
+                game->MinusXP(fixMinusXp, "you hit a car");
                 minusXP = true;
                 StartRoutine(DelayMinusXp(), "DelayMinusXp");
             }

@@ -229,3 +229,11 @@ TEST(ScriptParseTest, CommentsBlankLinesAndQuotedTextsAreRead) {
 }
 
 }  // namespace
+
+// The mode's first-time hint is read once per data directory: a second run of the game on the
+// same saves goes straight to driving.
+TEST_F(ScriptRunTest, AModesHintShowsInTheFirstRunOnlyOnTheSameSaves) {
+    const std::string start = "set mode 1\nload _GamePlay\nuntil scene is _GamePlay within 3\nframes 1\n";
+    EXPECT_EQ(Run(start + "expect active hintScreen\nkey Return tap\nframes 1\nexpect inactive hintScreen\n"), 0) << err.str();
+    EXPECT_EQ(Run(start + "expect inactive hintScreen\nexpect timescale is 1\n"), 0) << err.str();
+}

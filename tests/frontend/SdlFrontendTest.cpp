@@ -7,6 +7,7 @@
 
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
+#include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "scenes/SceneList.h"
@@ -31,7 +32,10 @@ protected:
         return o;
     }()) {
         RegisterScenes(engine.scenes());
+        for (const char* key : kHintKeys) engine.prefs().SetInt(key, 1);  // a player who has read them
     }
+    static constexpr const char* kHintKeys[] = {PrefKeys::HintSeenFreeMode, PrefKeys::HintSeenCareerMode,
+                                                PrefKeys::HintSeenMissionMode, PrefKeys::HintSeenDrivingMode};
 
     void Open(int w, int h) {
         std::string why;
@@ -147,6 +151,37 @@ TEST_F(SdlFrontendTest, EscapePausesAndResumesAndReturnPressesTheVisibleOk) {
     EXPECT_EQ(engine.time().timeScale(), 0.00001);
     Key(SDLK_ESCAPE);
     EXPECT_EQ(engine.time().timeScale(), 1.0);
+}
+
+TEST_F(SdlFrontendTest, EscapeReturnOrAnyKeyClosesTheFirstTimeHintWithoutPausing) {
+    Open(1280, 720);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_q}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 0);
+        GameConstants::currentMode = 1;
+        engine.LoadScene("_GamePlay");
+        Frames(3);
+        ASSERT_TRUE(engine.Find("Canvas/modeHint/hintScreen")->activeInHierarchy());
+        Key(key);
+        EXPECT_FALSE(engine.Find("Canvas/modeHint/hintScreen")->activeInHierarchy());
+        EXPECT_FALSE(engine.Find("Canvas/pauseScreen")->activeInHierarchy());  // Escape went to the card only
+        EXPECT_EQ(engine.time().timeScale(), 1.0);
+    }
+}
+
+TEST_F(SdlFrontendTest, EscapeClosesTheControlsCardBeforeThePauseUnderIt) {
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(engine.Find("Canvas/pauseScreen")->activeInHierarchy());
+    engine.Find("Canvas/pauseScreen/btn.ShowControls")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(engine.Find("Canvas/controlsCard")->activeInHierarchy());
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(engine.Find("Canvas/controlsCard")->activeInHierarchy());
+    EXPECT_TRUE(engine.Find("Canvas/pauseScreen")->activeInHierarchy());
+    EXPECT_EQ(engine.time().timeScale(), 0.00001);
 }
 
 TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {

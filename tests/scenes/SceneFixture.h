@@ -9,6 +9,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "game/PrefKeys.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneList.h"
 
@@ -17,7 +18,19 @@ class SceneTest : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60;
 
-    explicit SceneTest(const char* reachability = "offline") : engine(Options(reachability)) { RegisterScenes(engine.scenes()); }
+    explicit SceneTest(const char* reachability = "offline") : engine(Options(reachability)) {
+        RegisterScenes(engine.scenes());
+        MarkHintsSeen(true);
+    }
+
+    // The first-time hint of each mode stops the level until it is dismissed; tests of anything
+    // else play as a player who has read them. Tests of the hints call MarkHintsSeen(false).
+    void MarkHintsSeen(bool seen) {
+        for (const char* key : {PrefKeys::HintSeenFreeMode, PrefKeys::HintSeenCareerMode, PrefKeys::HintSeenMissionMode,
+                                PrefKeys::HintSeenDrivingMode}) {
+            engine.prefs().SetInt(key, seen ? 1 : 0);
+        }
+    }
 
     static EngineOptions Options(const char* reachability = "offline") {
         EngineOptions o;

@@ -2,10 +2,13 @@
 #include <string>
 
 #include "game/GameConstants.h"
+#include "game/PrefKeys.h"
+#include "menus/LevelBadge.h"
 #include "menus/LevelSelectionHandler.h"
 #include "menus/MainMenuScript.h"
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
+#include "platform/ui/Image.h"
 #include "scenes/detail/AdCaller.h"
 #include "scenes/menu/MenuLayout.h"
 #include "scenes/menu/MenuPanels.h"
@@ -45,6 +48,25 @@ const ModeCard kModes[] = {
      &Handler::DrivingLicenseModeClicked, &Handler::drivingTestMode, "btn.UnlockDrivingtestMode",
      &Handler::UnlockDrivingtestMode, &Handler::drivingTestUnlockButton, Handler::kDrivingTestModePrice},
 };
+
+// A lock drawn from shapes (the font has no lock glyph) and a tick, in the button's top right
+// corner; the badge shows one or neither as the level's state says.
+void AddLevelBadge(SceneNode& button, int level, const char* unlockedKey) {
+    constexpr Color kMetal{0.2f, 0.22f, 0.28f, 1};
+    SceneNode& lock = ui::Group(button, "lockBadge", {kTopRight, {-32, 34}, {40, 48}});
+    ui::Panel(lock, "shackleLeft", {kCentre, {-10, -10}, {6, 22}}, kMetal).GetComponent<Image>()->raycastTarget = false;
+    ui::Panel(lock, "shackleRight", {kCentre, {10, -10}, {6, 22}}, kMetal).GetComponent<Image>()->raycastTarget = false;
+    ui::Panel(lock, "shackleTop", {kCentre, {0, -20}, {26, 6}}, kMetal).GetComponent<Image>()->raycastTarget = false;
+    ui::Panel(lock, "lockBody", {kCentre, {0, 8}, {36, 28}}, kMetal).GetComponent<Image>()->raycastTarget = false;
+    ui::Panel(lock, "keyhole", {kCentre, {0, 8}, {6, 12}}, ui::palette::kTaxiYellow).GetComponent<Image>()->raycastTarget =
+        false;
+    SceneNode& tick = ui::Label(button, "wonBadge", "\u2714", {kTopRight, {-32, 32}, {50, 50}}, 40, Color{0.1f, 0.5f, 0.15f, 1});
+    LevelBadge& badge = button.AddComponent<LevelBadge>();
+    badge.level = level;
+    badge.unlockedKey = unlockedKey;
+    badge.lock = &lock;
+    badge.tick = &tick;
+}
 
 void BuildModePage(SceneNode& panel, Handler& h) {
     SceneNode& page = FullPanel(panel, "modeSelectionPannel", false);
@@ -87,6 +109,7 @@ void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
         SetCaptionSize(button, 40);
         int seconds = static_cast<int>(GameConstants::missionsTime[static_cast<std::size_t>(k)]);
         ui::Label(button.node(), "time", std::to_string(seconds) + " s", {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
+        AddLevelBadge(button.node(), level, PrefKeys::UnlockedMission);
     }
     ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); })
         .interactable = false;
@@ -103,10 +126,11 @@ void BuildDrivingTestPage(SceneNode& panel, LevelSelectionHandler& h) {
     const char* names[] = {"Beginner", "Advance", "Pro"};
     static_assert(std::size(names) == std::tuple_size_v<decltype(GameConstants::drivingtestObjective)>);
     for (int level = 1; level <= 3; ++level) {
-        SetCaptionSize(ui::MakeButton(tests, "btn.DrivingTestPlayLevel." + std::to_string(level), names[level - 1],
-                                      {kCentre, {(level - 2) * 340.0f, 0}, {300, 220}},
-                                      [&h, level] { h.DrivingTestPlayLevel(level); }),
-                       44);
+        Button& button = ui::MakeButton(tests, "btn.DrivingTestPlayLevel." + std::to_string(level), names[level - 1],
+                                        {kCentre, {(level - 2) * 340.0f, 0}, {300, 220}},
+                                        [&h, level] { h.DrivingTestPlayLevel(level); });
+        SetCaptionSize(button, 44);
+        AddLevelBadge(button.node(), level, PrefKeys::UnlockedDrivingTest);
     }
 }
 

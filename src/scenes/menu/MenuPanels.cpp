@@ -75,7 +75,11 @@ void BuildSettings(SceneNode& canvas, MainMenuScript& m) {
         ui::MakeButton(graphics, "btn.GraphicSettingButton." + std::to_string(value), captions[value],
                        {kCentre, {(value - 1) * 190.0f, 0}, {170, 60}}, [&m, value] { m.GraphicSettingButton(value); });
     }
-    ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {0, -50}, {220, 64}}, [&m] { m.CloseSettings(); });
+    ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {120, -50}, {220, 64}}, [&m] { m.CloseSettings(); });
+    // The controls card is built last, over everything: found by name when pressed.
+    ui::MakeButton(card, "btn.ShowControls", "Controls", {kBottom, {-120, -50}, {220, 64}}, [&canvas] {
+        if (SceneNode* controls = canvas.Find("controlsCard")) controls->SetActive(true);
+    });
 }
 
 void BuildVideoStore(SceneNode& canvas, MainMenuScript& m) {

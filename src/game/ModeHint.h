@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "game/GameMode.h"
+#include "platform/Component.h"
+
+class SceneNode;
+class Text;
+
+// The first time a mode is played, a card says what to do and how to drive. While it shows, game
+// time stands still (no countdown runs, no car moves, a mission's call waits to ring); any key,
+// pad button or tap dismisses it, the time scale goes back to what it was, and the prefs
+// remember that this mode's hint was read, so it never shows again.
+class ModeHint : public Component {
+public:
+    struct Hint {
+        const char* prefKey;
+        const char* title;
+        const char* body;
+    };
+    // What each mode's card says, and the pref that remembers it was read.
+    static Hint For(GameMode mode);
+
+    // On the level's first frame, after the controller has set the time running.
+    void Start() override;
+    // Watches for the key, button or tap that dismisses the card.
+    void Update() override;
+
+    void Show(GameMode mode);
+    void DismissHint();
+    bool showing() const { return showing_; }
+
+    SceneNode* card = nullptr;  // the modal card, switched off while no hint shows
+    Text* title = nullptr;
+    Text* body = nullptr;
+
+private:
+    bool showing_ = false;
+    bool openedThisFrame_ = false;  // the press that started the level must not dismiss it
+    double savedTimeScale_ = 1;
+    std::string prefKey_;
+};

@@ -1,0 +1,46 @@
+#include "scenes/detail/ControlsCard.h"
+
+#include "platform/SceneNode.h"
+#include "scenes/detail/UiBuilder.h"
+
+namespace {
+
+constexpr Vec2 kTop{0.5f, 0}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 1};
+
+struct Column {
+    const char* name;
+    const char* title;
+    const char* lines;
+};
+
+// Each line as the input code reads it: the keys and pad buttons of the car's controller, the
+// frontend's Escape, Return and F keys, and the buttons the driving view puts on screen.
+const Column kColumns[] = {
+    {"keyboardControls", "Keyboard",
+     "\u2191 or W  accelerate\n\u2193 or S  brake, reverse\n\u2190 \u2192 or A D  steer\nSpace  handbrake\n"
+     "Escape  pause, back\nReturn  OK\nF11  fullscreen\nF12  screenshot"},
+    {"gamepadControls", "Gamepad",
+     "Right trigger or\nd-pad up  accelerate\nLeft trigger or\nd-pad down  brake\nLeft stick or\nd-pad  steer\n"
+     "Start or B  pause, back\nA  OK"},
+    {"screenControls", "On screen",
+     "A (bottom right)\naccelerate\nB  brake, reverse\n< and > (bottom left)\nsteer\nII (top right)  pause\n"
+     "Tap a button to press it"},
+};
+
+}  // namespace
+
+SceneNode& BuildControlsCard(SceneNode& canvas) {
+    SceneNode& screen = ui::Shade(canvas, "controlsCard", Color{0.02f, 0.03f, 0.05f, 0.8f});
+    SceneNode& card = ui::Panel(screen, "controlsPanel", {kCentre, {0, 0}, {1060, 560}}, Color{0.1f, 0.12f, 0.18f, 1});
+    ui::Label(card, "title", "Controls", {kTop, {0, 45}, {1000, 56}}, 40, ui::palette::kTaxiYellow);
+    float x = -340;
+    for (const Column& column : kColumns) {
+        SceneNode& group = ui::Group(card, column.name, {kCentre, {x, 10}, {320, 380}});
+        ui::Label(group, "heading", column.title, {kTop, {0, 20}, {320, 40}}, 30, ui::palette::kTaxiYellow);
+        ui::Label(group, "lines", column.lines, {kTop, {0, 200}, {320, 320}}, 22);
+        x += 340;
+    }
+    ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {0, -45}, {220, 60}}, [&screen] { screen.SetActive(false); });
+    screen.SetActive(false);
+    return screen;
+}
