@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "sound/SoundManager.h"
+#include "world/Passenger.h"
 #include "world/SpawnHandler.h"
 
 namespace {
@@ -175,6 +176,10 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
             case GameMode::FreeMode:
                 if (spawnScript) {
                     spawnScript->SpawnCube();
+                    // The passenger on board goes where the message just sent the player.
+                    if (Passenger* passenger = customer ? customer->GetComponent<Passenger>() : nullptr) {
+                        passenger->SendTo(spawnScript->orderedPlace());
+                    }
                     spawnScript->SpawnCharacter();
                 }
                 if (rb) rb->SetDrag(kDrivingDrag);

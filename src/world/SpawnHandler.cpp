@@ -120,6 +120,7 @@ std::pair<std::string, std::string> SpawnHandler::DrawOrder(bool female) {
     std::string name = names[static_cast<std::size_t>(random.Range(0, static_cast<int>(names.size())))];
     const auto& places = GameConstants::placesNames;
     std::string place = places[static_cast<std::size_t>(random.Range(0, static_cast<int>(places.size())))];
+    orderedPlace_ = place;
     GamePlayScript* game = GamePlayScript::_instance;
     if (game && game->currentMode == GameMode::CareerMode) {
         game->StartTimer(static_cast<float>(random.Range(kMessageSeconds[0], kMessageSeconds[1])));

@@ -30,6 +30,8 @@ public:
     void SpawnCube();
     void NewOrderAlert();
     void FreeModeStartScene();
+    // The place the last order message named (empty before the first).
+    const std::string& orderedPlace() const { return orderedPlace_; }
 
     // Fields, in declaration order (customerSpawnPoints is set on the first frame).
     SceneNode* taxiSpawnPoints = nullptr;
@@ -47,4 +49,5 @@ private:
     SceneNode* customerSpawnPoints = nullptr;
     int R = 0;
     int C = 0;
+    std::string orderedPlace_;
 };

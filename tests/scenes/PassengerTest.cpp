@@ -137,6 +137,8 @@ TEST_F(PassengerTest, FreeRoamPickUpAndDropOffPayAndPlaceTheNextPassenger) {
     }
     ASSERT_GE(place, 1) << "the destination stands at no drop-off site";
     EXPECT_EQ("place." + label, Node("map/places").child(static_cast<std::size_t>(place - 1)).name()) << place;
+    // and it is the place the message sends the player to.
+    EXPECT_NE(ObjectiveText().find("Deliver a Pizza to " + label + "."), std::string::npos) << ObjectiveText();
 
     game().OK_ButtonPressed();
     ParkOn(destination->child(5));
