@@ -9,7 +9,7 @@
 
 namespace {
 
-// The city with its 30 traffic cars and the player's taxi, two seconds into free roam.
+// The city with its 35 traffic cars and the player's taxi, two seconds into free roam.
 struct GamePlay {
     Engine engine;
     GamePlay() : engine(Options()) {

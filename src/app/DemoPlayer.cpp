@@ -57,7 +57,7 @@ void DemoPlayer::AfterFrame() {
     for (std::size_t i = logSeen_; i < lines.size(); ++i) {
         const std::string& text = lines[i].text;
         if (text == "Passenger picked up" || text == "Passenger dropped off" || text == "Level Completed" ||
-            text == "Level Failed") {
+            text == "Level Failed" || text.starts_with("Traffic: ")) {
             Report(text);
         }
     }

@@ -49,7 +49,10 @@ void VehicleController::FixedUpdate() {
     // Along the car: accelerate toward the top speed, brake, reverse, or coast to a stop.
     float accel;
     if (c.throttle > 0.05f) {
-        accel = along < -0.5f ? t.braking : t.acceleration * std::max(0.0f, 1 - along / t.topSpeed);
+        // The engine's pull falls to nothing at the top speed, plus what the body's drag takes
+        // (physics damps the speed by drag x speed per second), up to the drag of normal driving.
+        float dragged = std::min(body_->drag(), t.drag) * std::max(0.0f, along);
+        accel = along < -0.5f ? t.braking : t.acceleration * std::max(0.0f, 1 - along / t.topSpeed) + dragged;
         accel *= c.throttle;
     } else if (c.throttle < -0.05f) {
         accel = along > 0.5f ? -t.braking : -t.acceleration * std::max(0.0f, 1 + along / t.reverseSpeed);

@@ -22,6 +22,9 @@ public:
         float grip = 7;              // how fast sideways sliding dies away, 1/s
         float handbrakeGrip = 1.2f;
         float turnRadius = 7;        // metres at walking pace; wider with speed
+        // The body's linear drag in normal driving: the engine overcomes up to this much, so
+        // that the car still reaches topSpeed. A heavier drag (a parked car's) holds it.
+        float drag = 0.05f;
     };
     struct Commands {
         float throttle = 0;  // -1 (brake, then reverse) .. 1

@@ -1,7 +1,9 @@
 #include "platform/WaypointMover.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,6 +19,10 @@ constexpr float kStopLine = 1.5f;       // metres before the junction it waits a
 constexpr double kGiveUpWaiting = 8;    // seconds: a mover that waited this long goes anyway
 constexpr float kLaneHalfWidth = 1.8f;
 constexpr float kCreep = 0.3f;          // m/s below which a car stands
+constexpr float kClearance = 0.3f;      // metres a car passes an obstacle beside its way by
+constexpr float kMoving = 1;            // m/s from which an obstacle is driving, not standing
+constexpr float kYieldSeconds = 3;      // how far ahead a driving obstacle claims a junction
+constexpr float kNone = std::numeric_limits<float>::infinity();
 
 float Wrap(float d, float length) {
     if (length <= 0) return 0;
@@ -25,6 +31,73 @@ float Wrap(float d, float length) {
 }
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
+
+// A convex footprint on the ground: a box, or the part of one within a strip (each of the
+// strip's two sides adds at most one corner).
+struct Outline {
+    std::array<Vec3, 6> points;
+    std::size_t size = 0;
+};
+
+// The part of `shape` on the side of the line `across == limit` where `keep` holds (one step of
+// clipping a convex outline against a half-plane); `across` measures from the line's origin.
+template <class Keep>
+Outline Clip(const Outline& shape, Vec3 origin, Vec3 normal, float limit, Keep keep) {
+    Outline kept;
+    for (std::size_t i = 0; i < shape.size; ++i) {
+        Vec3 a = shape.points[i], b = shape.points[(i + 1) % shape.size];
+        float da = Dot(a - origin, normal), db = Dot(b - origin, normal);
+        if (keep(da)) kept.points[kept.size++] = a;
+        if (keep(da) != keep(db)) {
+            kept.points[kept.size++] = a + (b - a) * ((limit - da) / (db - da));
+        }
+    }
+    return kept;
+}
+
+// Where a car's front, driving `length` metres from `start` in the direction `along` with
+// `halfWidth` either side of its centre line, first meets the box: metres from `start`, 0 when
+// the box already reaches in front of it, infinity when the stretch misses it.
+float MeetingOnStretch(Vec3 start, Vec3 along, float length, float halfWidth, const Outline& box) {
+    Vec3 right{along.z, 0, -along.x};
+    Outline strip = Clip(box, start, right, halfWidth, [&](float d) { return d <= halfWidth; });
+    strip = Clip(strip, start, right, -halfWidth, [&](float d) { return d >= -halfWidth; });
+    if (strip.size == 0) return kNone;
+    float nearest = kNone, farthest = -kNone;
+    for (std::size_t i = 0; i < strip.size; ++i) {
+        float d = Dot(strip.points[i] - start, along);
+        nearest = std::min(nearest, d);
+        farthest = std::max(farthest, d);
+    }
+    if (farthest < 0 || nearest > length) return kNone;  // behind the front, or beyond the stretch
+    return std::max(0.0f, nearest);
+}
+
+// Follows the route from `from` for `reach` metres, stretch by straight stretch, to where a car
+// of `halfWidth` first meets the box.
+float MeetingAlong(const WaypointRoute& path, float from, float reach, float halfWidth, const Outline& box) {
+    std::size_t n = path.points.size();
+    float total = path.length();
+    if (n < 2 || total <= 0) return kNone;
+    reach = std::min(reach, total);
+    float at = Wrap(from, total);
+    auto it = std::upper_bound(path.distances.begin(), path.distances.end(), at);
+    std::size_t i = std::min(n - 1, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - path.distances.begin()) - 1)));
+    float covered = 0;
+    for (std::size_t stretches = 0; covered < reach && stretches <= n; ++stretches) {
+        float left = path.distances[i + 1] - at;
+        if (left > 1e-4f) {
+            Vec3 a = path.PointAt(at), b = path.points[(i + 1) % n];
+            Vec3 along = (b - a) * (1 / left);
+            float met = MeetingOnStretch(a, along, std::min(left, reach - covered), halfWidth, box);
+            if (met < kNone) return covered + met;
+        }
+        covered += std::max(0.0f, left);
+        i = (i + 1) % n;
+        at = path.distances[i];
+    }
+    return kNone;
+}
 
 }  // namespace
 
@@ -79,6 +152,55 @@ void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSq
 }
 
 // --- WaypointSystem ---
+
+void WaypointSystem::AddObstacle(SceneNode& node, Vec3 halfExtents) { obstacles_.push_back({&node, halfExtents}); }
+
+float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth) const {
+    float nearest = kNone;
+    Vec3 start = path.PointAt(from);
+    for (const Obstacle& o : obstacles_) {
+        const SceneNode* n = o.node.get();
+        if (!n || !n->activeInHierarchy()) continue;
+        Vec3 centre = n->position();
+        centre.y = 0;
+        // The way ahead never leaves the circle of `reach` round its start.
+        float radius = std::sqrt(o.half.x * o.half.x + o.half.z * o.half.z);
+        if (Vec3::Distance(centre, Vec3{start.x, 0, start.z}) > reach + radius + halfWidth) continue;
+        Vec3 forward = n->forward(), right = n->right();
+        forward.y = right.y = 0;
+        Outline box;
+        box.size = 4;
+        box.points[0] = centre + forward * o.half.z + right * o.half.x;
+        box.points[1] = centre + forward * o.half.z - right * o.half.x;
+        box.points[2] = centre - forward * o.half.z - right * o.half.x;
+        box.points[3] = centre - forward * o.half.z + right * o.half.x;
+        nearest = std::min(nearest, MeetingAlong(path, from, reach, halfWidth, box));
+    }
+    return nearest;
+}
+
+bool WaypointSystem::ObstacleCrossing(int junction, const WaypointMover& mover) const {
+    if (junction < 0 || static_cast<std::size_t>(junction) >= junctions.size()) return false;
+    auto [square, half] = junctions[static_cast<std::size_t>(junction)];
+    for (const Obstacle& o : obstacles_) {
+        const SceneNode* n = o.node.get();
+        if (!n || !n->activeInHierarchy()) continue;
+        const Rigidbody* body = n->GetComponent<Rigidbody>();
+        Vec3 v = body ? body->velocity() : Vec3{};
+        float speed = std::sqrt(v.x * v.x + v.z * v.z);
+        if (speed < kMoving) continue;  // a standing one blocks only the way it stands on
+        Vec3 p = n->position(), d = p - mover.position_;
+        float ahead = Dot(d, mover.heading_), across = std::abs(d.x * mover.heading_.z - d.z * mover.heading_.x);
+        if (ahead < 0 && across < kLaneHalfWidth && Dot(v, mover.heading_) > 0.7f * speed) continue;
+        // Where it will be over the next seconds, its footprint's reach round each point.
+        float reach = half + std::max(o.half.x, o.half.z);
+        for (float t = 0; t <= kYieldSeconds; t += 0.25f) {
+            Vec3 at = p + v * t;
+            if (std::abs(at.x - square.x) < reach && std::abs(at.z - square.z) < reach) return true;
+        }
+    }
+    return false;
+}
 
 bool WaypointSystem::TryReserve(int junction, WaypointMover& mover, Vec3 exitPoint) {
     auto it = holders_.find(junction);
@@ -138,6 +260,12 @@ float WaypointMover::TargetSpeed() {
         target = std::min(target, std::max(0.0f, gap / kHeadway));
     }
 
+    // Whatever else is on the way ahead of the car's front (the player's car, driving, standing
+    // or parked, in the lane, across it or crossing at a junction): the same distance.
+    float halfWidth = width / 2 + kClearance;
+    float toObstacle = system->ObstacleAhead(path, distance + length / 2, lookAhead - length / 2, halfWidth);
+    target = std::min(target, std::max(0.0f, (toObstacle - kStandingGap) / kHeadway));
+
     // The next junction: wait at its line unless it is ours.
     double now = engine().time().time();
     for (const WaypointRoute::Crossing& c : path.crossings) {
@@ -146,12 +274,19 @@ float WaypointMover::TargetSpeed() {
         if (inside || toBegin > kReserveAhead) continue;
         if (holding_ == c.junction) break;
         Vec3 exitPoint = path.PointAt(c.end + length);
-        bool gaveUp = waitingSince_ >= 0 && now - waitingSince_ > kGiveUpWaiting;
-        if (gaveUp || system->TryReserve(c.junction, *this, exitPoint)) {
+        // An obstacle on the way through or in the room beyond is waited for however long it
+        // stands (a car that went anyway would stand in the junction behind it), and one that
+        // drives into the junction is given way to. The time spent waiting for obstacles does
+        // not count toward giving up on a mover.
+        float through = Wrap(c.end - c.begin, path.length()) + length + kStandingGap;
+        bool obstructed = system->ObstacleAhead(path, c.begin, through, halfWidth) < through ||
+                          system->ObstacleCrossing(c.junction, *this);
+        bool gaveUp = !obstructed && waitingSince_ >= 0 && now - waitingSince_ > kGiveUpWaiting;
+        if (!obstructed && (gaveUp || system->TryReserve(c.junction, *this, exitPoint))) {
             holding_ = c.junction;
             waitingSince_ = -1;
         } else {
-            if (waitingSince_ < 0) waitingSince_ = now;
+            if (waitingSince_ < 0 || obstructed) waitingSince_ = now;
             target = std::min(target, std::max(0.0f, (toBegin - kStopLine) * 1.5f));
         }
         break;

@@ -5,8 +5,10 @@
 
 #include "platform/Component.h"
 #include "platform/Vec3.h"
+#include "platform/WeakRef.h"
 
 class Rigidbody;
+class SceneNode;
 class WaypointMover;
 
 // A closed loop of points on the ground that cars follow, with the stretches where it crosses a
@@ -30,20 +32,39 @@ struct WaypointRoute {
 
 // The road network's routes and its junctions, which one mover at a time may cross. A mover
 // enters only when the road beyond the junction has room, so that no junction is ever blocked.
+//
+// Obstacles are what stands or drives in the streets without being a mover (a player's car):
+// movers keep their distance from one on their way as from a car ahead, whichever way it faces,
+// enter no junction while one stands on their way through it or in the room beyond it, and give
+// way to one that drives into the junction.
 class WaypointSystem : public Component {
 public:
     std::vector<WaypointRoute> routes;
     std::vector<std::pair<Vec3, float>> junctions;  // centre, half size
 
     const std::vector<WaypointMover*>& movers() const { return movers_; }
+    // A node whose footprint is a box of these half extents (x across its heading, z along it,
+    // metres), centred on it. It counts only while it is active in the hierarchy.
+    void AddObstacle(SceneNode& node, Vec3 halfExtents);
+    // Metres along `route` from the distance `from` to the first obstacle that a car of
+    // `halfWidth` driving on it would meet, looking `reach` metres ahead; infinity when none.
+    float ObstacleAhead(const WaypointRoute& route, float from, float reach, float halfWidth) const;
+    // Whether an obstacle on the move is in the junction or about to drive into it, other than
+    // one that follows `mover` in its lane (that one crosses after it, not across its way).
+    bool ObstacleCrossing(int junction, const WaypointMover& mover) const;
 
 private:
     friend class WaypointMover;
+    struct Obstacle {
+        WeakRef<SceneNode> node;
+        Vec3 half;
+    };
     bool TryReserve(int junction, WaypointMover& mover, Vec3 exitPoint);
     void Release(int junction, const WaypointMover& mover);
 
     std::vector<WaypointMover*> movers_;
     std::map<int, const WaypointMover*> holders_;
+    std::vector<Obstacle> obstacles_;
 };
 
 // Moves its car along a route of a WaypointSystem at up to maxSpeed, keeping its distance from
@@ -56,6 +77,7 @@ public:
     float distance = 0;   // metres along the route
     float maxSpeed = 10;  // m/s
     float length = 4.5f;  // of the car, metres
+    float width = 2.0f;   // of the car, metres
 
     void Pause(float delay);
     void Resume();

@@ -151,12 +151,18 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
     }
 }
 
-// A loop round the blocks of a route, with its blocks on the right, corners cut.
+// A loop round the blocks of a route, corners cut. Traffic keeps to the right: a loop that
+// turns right runs clockwise with its blocks on the right, in the lanes on their side of each
+// street; one that turns left runs counter-clockwise in the lanes on the far side (so the loop
+// is wider than its blocks by a lane each way: an edge street's outer half has room for it).
 WaypointRoute RouteOf(const CityPlan& plan, const CityPlan::Route& r) {
     float d = r.innerLane ? plan.InnerLane() : plan.OuterLane();  // lane centre from the street's centre line
-    float west = plan.StreetX(r.column0) + d, east = plan.StreetX(r.column1 + 1) - d;
-    float north = plan.StreetZ(r.row0) - d, south = plan.StreetZ(r.row1 + 1) + d;
-    const Vec3 corners[] = {{west, 0, north}, {east, 0, north}, {east, 0, south}, {west, 0, south}};
+    float out = r.turnsLeft ? -d : d;  // toward the blocks, for a loop that turns right
+    float west = plan.StreetX(r.column0) + out, east = plan.StreetX(r.column1 + 1) - out;
+    float north = plan.StreetZ(r.row0) - out, south = plan.StreetZ(r.row1 + 1) + out;
+    const Vec3 clockwise[] = {{west, 0, north}, {east, 0, north}, {east, 0, south}, {west, 0, south}};
+    const Vec3 counterClockwise[] = {{east, 0, north}, {west, 0, north}, {west, 0, south}, {east, 0, south}};
+    const Vec3* corners = r.turnsLeft ? counterClockwise : clockwise;
     WaypointRoute route;
     for (int i = 0; i < 4; ++i) {
         Vec3 corner = corners[i], before = corners[(i + 3) % 4], after = corners[(i + 1) % 4];

@@ -145,9 +145,15 @@ public:
             Add(plan_.sites, Spot(w, 2, true, Name(w[1])), key);
             siteLines_.push_back(line);
         } else if (key == "route") {
-            Want(w, 6);
+            if (w.size() != 7 && w.size() != 8) {
+                throw LineError("'route' wants 6 or 7 values, got " + std::to_string(w.size() - 1));
+            }
             CityPlan::Route r{Whole(w[1], "a column"), Whole(w[2], "a row"), Whole(w[3], "a column"),
                               Whole(w[4], "a row"), false, Whole(w[6], "the number of cars")};
+            if (w.size() == 8) {
+                if (w[7] != "left" && w[7] != "right") throw LineError("a route turns left or right, got '" + w[7] + "'");
+                r.turnsLeft = w[7] == "left";
+            }
             Block(r.column0, r.row0);
             Block(r.column1, r.row1);
             if (r.column1 < r.column0 || r.row1 < r.row0) throw LineError("a route's second corner is east and south of its first");

@@ -22,6 +22,9 @@ struct CityPlan {
         int column0, row0, column1, row1;
         bool innerLane;
         int cars;
+        // Counter-clockwise round its blocks, turning left at the corners, in the lanes on the
+        // far side of each street from them; else clockwise, turning right, in the near lanes.
+        bool turnsLeft = false;
     };
     struct Landmark {
         int column, row;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/VehicleController.h"
+#include "platform/WaypointMover.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/CityPlan.h"
@@ -99,6 +100,11 @@ void BuildGamePlayScene(Scene& scene) {
         for (int j = 0; j <= plan.rows; ++j) grid.zs.push_back(plan.StreetZ(j));
         grid.lane = plan.OuterLane();
         CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
+        // Traffic keeps its distance from the taxi as from a car ahead (only the one that is
+        // out counts: the others are switched off).
+        if (auto* system = waypointSystem.GetComponent<WaypointSystem>()) {
+            for (SceneNode* taxi : taxis) system->AddObstacle(*taxi, kTaxiBody * 0.5f);
+        }
         LevelContent content = BuildLevelContent(root, *city.sites, plan);
         spawner = &city.spawnHandler->AddComponent<SpawnHandler>();
         spawner->taxiSpawnPoints = city.taxiSpawnPoints;

@@ -9,6 +9,7 @@
 #include "platform/VehicleController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/PlayerTriggerHandler.h"
 
 namespace {
 
@@ -66,10 +67,12 @@ std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& button
         car.SetTag("Player");
         Rigidbody& body = car.AddComponent<Rigidbody>();
         body.mass = kind.mass;
-        Collider::AddBox(car, {2.0f, 1.5f, 4.4f});        // the car
+        body.SetDrag(PlayerTriggerHandler::kDrivingDrag);  // as boarding leaves it
+        Collider::AddBox(car, kTaxiBody);                 // the car
         Collider::AddBox(car, {3.0f, 1.5f, 5.6f}, true);  // its reach, for zones and traffic
         VehicleController& controller = car.AddComponent<VehicleController>();
         controller.tuning = kind.tuning;
+        controller.tuning.drag = PlayerTriggerHandler::kDrivingDrag;
         controller.steerLeftButton = buttons.steerLeft;
         controller.steerRightButton = buttons.steerRight;
         controller.accelerateButton = buttons.accelerate;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Vec3.h"
+
 class Button;
 class SceneNode;
 
@@ -18,6 +20,8 @@ struct DrivingButtons {
 // "Player" with the body, a solid collider and a larger trigger, the controller and a map
 // marker; child 0 the model with 13 parts that boarding and alighting swap.
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons);
+// The solid body of every taxi: width, height and length, metres.
+inline constexpr Vec3 kTaxiBody{2.0f, 1.5f, 4.4f};
 
 inline constexpr int kCarCount = 5;
 // How car `number` (1 to kCarCount) looks from above: its paint and the model's parts. The

@@ -6,6 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/WaypointMover.h"
+#include "platform/WeakRef.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -13,6 +14,7 @@
 #include "sound/SoundManager.h"
 #include "world/Passenger.h"
 #include "world/SpawnHandler.h"
+#include "world/TrafficHold.h"
 
 namespace {
 
@@ -21,34 +23,47 @@ constexpr double kBoardingSeconds = 5;  // the passenger gets in or out
 constexpr double kTrafficHold = 15;
 constexpr double kPenaltyGuard = 5;
 constexpr float kParkedDrag = 1000;
-constexpr float kDrivingDrag = 0.05f;
+constexpr float kCrawl = 0.5f;  // m/s toward a car below which the taxi is standing, not driving
 
 bool IsZone(const Collider& c) { return c.node().CompareTag("Customer") || c.node().CompareTag("ReachPoint"); }
+
+Vec3 VelocityOf(const SceneNode& node) {
+    const Rigidbody* body = node.GetComponent<Rigidbody>();
+    return body ? body->velocity() : Vec3{};
+}
+
+// Whose doing a touch is. Along the line from the taxi's centre to the car's, each body's
+// velocity says how fast it was closing in: the taxi drove into the car when it was moving
+// toward it faster than a crawl and at least as fast as the car was moving toward the taxi.
+// A taxi that stands, is parked (held by drag, or kinematic), backs away, or is caught up by
+// a faster car was driven into, and the player is not fined for it.
+bool TaxiDroveInto(const SceneNode& taxi, const SceneNode& car) {
+    Vec3 line = car.position() - taxi.position();
+    line.y = 0;
+    float length = line.Length();
+    if (length <= 0) return false;
+    line = line * (1 / length);
+    Vec3 taxiVelocity = VelocityOf(taxi), carVelocity = VelocityOf(car);
+    float taxiCloses = taxiVelocity.x * line.x + taxiVelocity.z * line.z;
+    float carCloses = -(carVelocity.x * line.x + carVelocity.z * line.z);
+    return taxiCloses > kCrawl && taxiCloses >= carCloses;
+}
 
 }  // namespace
 
 void PlayerTriggerHandler::Start() { rb = GetComponent<Rigidbody>(); }
+
+// Switching the vehicle off ends its routines, the penalty guard's among them: the guard ends
+// with it, or it would stay up for good and no touch would ever be fined again. (The traffic
+// hold runs on the held car and goes on.)
+void PlayerTriggerHandler::OnDisable() { minusXP = false; }
 
 // --- Touching things ---
 
 void PlayerTriggerHandler::OnTriggerEnter(Collider& other) {
     SceneNode& touched = other.node();
     GamePlayScript* game = GamePlayScript::_instance;
-    if (touched.CompareTag("Traffic") && !once) {
-        if (WaypointMover* mover = touched.GetComponent<WaypointMover>()) {
-            mover->Pause(0);
-            mover->SetEnabled(false);
-            StartRoutine(Delaytraffic(mover), "Delaytraffic");
-        }
-        if (!minusXP && game) {
-            int xp = engine().prefs().GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins);
-            if (xp >= fixMinusXp) {
-                game->MinusXP(fixMinusXp, "you hit a car");
-                minusXP = true;
-                StartRoutine(DelayMinusXp(), "DelayMinusXp");
-            }
-        }
-    }
+    if (touched.CompareTag("Traffic") && !once) TouchedTraffic(touched);
     if (IsZone(other)) {
         if (parkingImg) parkingImg->node().SetActive(true);
         return;
@@ -253,14 +268,27 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
     }
 }
 
-TimedRoutine PlayerTriggerHandler::Delaytraffic(WeakRef<WaypointMover> mover) {
-    once = true;
-    co_await WaitSeconds(kTrafficHold);
-    if (WaypointMover* m = mover.get()) {
-        m->SetEnabled(true);
-        m->Resume();
+// The touched car is held either way, which stops it, as is fair; the fine is for driving into
+// it only. While the hold lasts no other touch counts and no hazard fails the level.
+void PlayerTriggerHandler::TouchedTraffic(SceneNode& car) {
+    if (car.GetComponent<WaypointMover>()) {
+        TrafficHold* hold = car.GetComponent<TrafficHold>();
+        if (!hold) hold = &car.AddComponent<TrafficHold>();
+        auto ended = [self = WeakRef<PlayerTriggerHandler>(this)] {
+            if (PlayerTriggerHandler* handler = self.get()) handler->once = false;
+        };
+        if (hold->Begin(kTrafficHold, ended)) once = true;
     }
-    once = false;
+    bool drivenInto = TaxiDroveInto(node(), car);
+    engine().log().Info(drivenInto ? "Traffic: the taxi drove into " + car.name() : "Traffic: " + car.name() + " drove into the taxi");
+    GamePlayScript* game = GamePlayScript::_instance;
+    if (!drivenInto || minusXP || !game) return;
+    int xp = engine().prefs().GetInt(PrefKeys::TotalXP, GameConstants::_TotalCoins);
+    if (xp >= fixMinusXp) {
+        game->MinusXP(fixMinusXp, "you hit a car");
+        minusXP = true;
+        StartRoutine(DelayMinusXp(), "DelayMinusXp");
+    }
 }
 
 TimedRoutine PlayerTriggerHandler::DelayMinusXp() {

@@ -4,24 +4,26 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
-#include "platform/WeakRef.h"
 
 class Image;
 class Rigidbody;
 class SceneNode;
 class SpawnHandler;
 class Text;
-class WaypointMover;
 
 // On the player's vehicle: parking in zones ("Customer" to pick a passenger up, "ReachPoint" to
 // drop one off or reach a test's goal), the boarding and alighting sequences with their rewards,
-// touching traffic (the car is held 15 s, 50 XP taken when there are 50) and hazards (the level
-// fails).
+// touching traffic (the car is held 15 s; 50 XP are taken, when there are 50, if the taxi drove
+// into it) and hazards (the level fails).
 class PlayerTriggerHandler : public Component {
 public:
     static constexpr float kFillPerStep = 0.01f;  // of the parking indicator, each physics step
+    // The linear drag of the vehicle's body while it drives: from its first frame, and again
+    // after a boarding has held it with a heavy drag.
+    static constexpr float kDrivingDrag = 0.05f;
 
     void Start() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -45,7 +47,7 @@ private:
     void EndSequence();
     TimedRoutine DelayCustomerGetIn();
     TimedRoutine DelayCustomerGetOut();
-    TimedRoutine Delaytraffic(WeakRef<WaypointMover> mover);
+    void TouchedTraffic(SceneNode& car);
     TimedRoutine DelayMinusXp();
     void SwitchModelPart(int part, bool on);
     void SwitchCustomerPart(int part, bool on);

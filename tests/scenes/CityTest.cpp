@@ -3,6 +3,7 @@
 #include "GamePlayFixture.h"
 #include "platform/WaypointMover.h"
 #include "scenes/CityPlan.h"
+#include "scenes/GameHooks.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ TEST(CityPlanTest, MalformedFilesAreRefusedWithTheLineAndTheReason) {
         {head + "taxi 5 0 east 0.5\n", "c.txt:9: block 5 0 is outside the 2 x 1 grid"},
         {head + "place \"Neo Street\" 0 0 up 0.5\n", "c.txt:9: a side is north, east, south or west, got 'up'"},
         {head + "route 0 0 1 0 middle 2\n", "c.txt:9: a lane is inner or outer, got 'middle'"},
+        {head + "route 0 0 1 0 outer 2 up\n", "c.txt:9: a route turns left or right, got 'up'"},
+        {head + "route 0 0 1 0 outer 2 Left\n", "c.txt:9: a route turns left or right, got 'Left'"},
+        {head + "route 0 0 1 0 outer\n", "c.txt:9: 'route' wants 6 or 7 values, got 5"},
+        {head + "route 0 0 1 0 outer 2 left now\n", "c.txt:9: 'route' wants 6 or 7 values, got 8"},
         {head + "bridge 0 0\n", "c.txt:9: unknown statement 'bridge'"},
         {"grid 2 1\nmap\nBX\nend\n", "c.txt:3: map letters are B, P, L or O, got 'BX'"},
         {"grid 2 2\nmap\nBB\nend\n", "c.txt:4: the map has 1 rows, the grid 2"},
@@ -98,6 +103,7 @@ TEST(CityPlanTest, FilesAtTheLimitsAreAccepted) {
         City(2, 1, Lines("customer 0 0 north 0.5", 399) + Lines("taxi 0 0 north 0.5", 399) +
                        Lines("place P% 0 0 north 0.5", 400) + Lines("site dropoff.% 0 0 north 0.5", 400)),
         City(2, 1, Lines("route 0 0 0 0 outer 20", 10) + Lines("route 0 0 1 0 inner 0", 90)),
+        City(2, 1, "route 0 0 1 0 outer 2 left\nroute 0 0 0 0 inner 1 right\nroute 1 0 1 0 outer 1\n"),
         City(20, 20, "block 400\n" + Lines("route 0 0 19 19 outer 1", 3) + "route 0 0 1 0 outer 1\nroute 0 0 0 0 outer 1\n"),
         "grid 2 1\nmap\nLB\nend\ncustomer 0 0 north 0.5\ntaxi 0 0 east 0.5\nlandmark 0 0 \"" + std::string(60, 'x') + "\"\n",
     };
@@ -122,12 +128,57 @@ TEST(CityPlanTest, PosesStandOnTheKerbAndHeadWithTheTraffic) {
 
 class CitySceneTest : public GamePlayTest {};
 
+// Every route of the town keeps to the right on each street it runs along, in its lane, inside
+// the town; some loops turn right at their corners (clockwise) and some left.
+TEST_F(CitySceneTest, RoutesKeepToTheRightAndTurnBothWays) {
+    Start(1);
+    CityPlan plan = LoadCity(std::string(PIZZACAB_ASSETS_DIR) + "/city/city.txt");
+    const WaypointSystem& system = *Node("waypointSystem").GetComponent<WaypointSystem>();
+    ASSERT_EQ(system.routes.size(), plan.routes.size());
+    auto nearestLine = [](float v, float first, float spacing, int count) {
+        float best = first;
+        for (int k = 0; k <= count; ++k) {
+            float line = first + spacing * static_cast<float>(k);
+            if (std::abs(line - v) < std::abs(best - v)) best = line;
+        }
+        return best;
+    };
+    float edgeX = plan.StreetX(plan.columns) + plan.road / 2, edgeZ = plan.StreetZ(0) + plan.road / 2;
+    int clockwise = 0, counterClockwise = 0;
+    for (std::size_t r = 0; r < system.routes.size(); ++r) {
+        SCOPED_TRACE("route " + std::to_string(r));
+        const WaypointRoute& route = system.routes[r];
+        float lane = plan.routes[r].innerLane ? plan.InnerLane() : plan.OuterLane();
+        float area = 0;  // twice the signed area, x east and z north: positive counter-clockwise
+        for (std::size_t i = 0; i < route.points.size(); ++i) {
+            Vec3 a = route.points[i], b = route.points[(i + 1) % route.points.size()];
+            area += a.x * b.z - b.x * a.z;
+            EXPECT_LT(std::abs(a.x), edgeX - 1.5f);
+            EXPECT_LT(std::abs(a.z), edgeZ - 1.5f);
+            Vec3 d = b - a;
+            if (Vec3::Distance(a, b) < 20) continue;  // a corner's cut
+            // Along a street: the offset from its centre line, to the right of the heading.
+            if (std::abs(d.x) > std::abs(d.z)) {
+                float offset = a.z - nearestLine(a.z, plan.StreetZ(plan.rows), plan.block, plan.rows);
+                EXPECT_NEAR(offset, d.x > 0 ? -lane : lane, 1e-3f) << "along x at z " << a.z;
+            } else {
+                float offset = a.x - nearestLine(a.x, plan.StreetX(0), plan.block, plan.columns);
+                EXPECT_NEAR(offset, d.z > 0 ? lane : -lane, 1e-3f) << "along z at x " << a.x;
+            }
+        }
+        (area > 0 ? counterClockwise : clockwise) += 1;
+        EXPECT_EQ(area > 0, plan.routes[r].turnsLeft);
+    }
+    EXPECT_GT(clockwise, 0);
+    EXPECT_GT(counterClockwise, 0);
+}
+
 TEST_F(CitySceneTest, GamePlaySceneHoldsTheCityItsSpawnPointsAndRunningTraffic) {
     Start(1);
     EXPECT_GE(Node("SpawnHandler").childCount(), 10u);
     EXPECT_GE(Node("taxiSpawnPoints").childCount(), 4u);
     EXPECT_EQ(Node("map/places").childCount(), 6u);
-    EXPECT_EQ(engine.FindAllWithTag("Traffic").size(), 30u);
+    EXPECT_EQ(engine.FindAllWithTag("Traffic").size(), 35u);
     EXPECT_TRUE(Active("Taxi.1"));
     EXPECT_FALSE(Active("Taxi.2"));
     std::vector<float> before;
@@ -136,7 +187,7 @@ TEST_F(CitySceneTest, GamePlaySceneHoldsTheCityItsSpawnPointsAndRunningTraffic) 
     int moved = 0;
     auto cars = engine.FindAllWithTag("Traffic");
     for (std::size_t i = 0; i < cars.size(); ++i) moved += cars[i]->GetComponent<WaypointMover>()->distance != before[i];
-    EXPECT_GE(moved, 25);  // nearly all of them drive (a few may wait their turn at a junction)
+    EXPECT_GE(moved, 30);  // nearly all of them drive (a few may wait their turn at a junction)
     EXPECT_FALSE(engine.log().Contains("City:"));
 }
 
@@ -150,6 +201,31 @@ TEST_F(CitySceneTest, TaxiStartsInALaneAndDrivesDownTheStreet) {
     engine.input().SetKey("Up", false);
     EXPECT_GT(Vec3::Distance(taxi.position(), start), 15.0f);  // nothing in its way
     EXPECT_NEAR(taxi.eulerAngles().y, Node("taxiSpawnPoints/taxiSpawnPoint.0").eulerAngles().y, 2.0f);
+}
+
+// With the taxi off the streets, ten minutes of the city's traffic, loops turning both ways
+// sharing lanes and junctions: no junction ever locks, not even for the eight seconds after
+// which a waiting car would give up and go anyway. Every car keeps going.
+TEST_F(CitySceneTest, TrafficNeverLocksInTenMinutes) {
+    Start(1);
+    ASSERT_EQ(TeleportPlayer(Node("sites/test.1")), "");  // an open lot, clear of every lane
+    std::vector<WaypointMover*> movers;
+    for (SceneNode* car : engine.FindAllWithTag("Traffic")) movers.push_back(car->GetComponent<WaypointMover>());
+    std::vector<double> stoodSince(movers.size(), engine.time().time()), longest(movers.size(), 0);
+    std::vector<float> at(movers.size());
+    for (std::size_t i = 0; i < movers.size(); ++i) at[i] = movers[i]->distance;
+    for (int step = 0; step < 30000; ++step) {  // ten minutes of physics steps
+        engine.Frame(0.02);
+        double now = engine.time().time();
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            if (movers[i]->distance != at[i]) {
+                at[i] = movers[i]->distance;
+                stoodSince[i] = now;
+            }
+            longest[i] = std::max(longest[i], now - stoodSince[i]);
+        }
+    }
+    for (std::size_t i = 0; i < movers.size(); ++i) EXPECT_LT(longest[i], 8.0) << movers[i]->node().name();
 }
 
 TEST_F(CitySceneTest, DrivingTestSwitchesTheTrafficOff) {

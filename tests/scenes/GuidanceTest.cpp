@@ -9,6 +9,7 @@
 #include "menus/LevelBadge.h"
 #include "platform/MapMarker.h"
 #include "platform/WaypointMover.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/GameHooks.h"
 
 namespace {
@@ -207,8 +208,13 @@ TEST_F(GuidanceTest, TouchingACarSaysFiftyXpWentOnlyWhenFiftyWereThere) {
         engine.LoadScene("_GamePlay");
         Steps(1);
         SceneNode& car = *engine.FindAllWithTag("Traffic")[0];
+        WaypointMover& mover = *car.GetComponent<WaypointMover>();
+        // The taxi drives into the car from behind: a fine of the player's own doing.
         TeleportPlayer(car);
-        SecondsUntil([&] { return car.GetComponent<WaypointMover>()->paused(); }, 0.1);
+        SceneNode& taxi = *engine.FindAllWithTag("Player")[0];
+        taxi.SetPosition(car.position() - mover.heading() * 5.9f);
+        taxi.GetComponent<Rigidbody>()->SetVelocity(mover.heading() * (mover.speed() + 8));
+        SecondsUntil([&] { return mover.paused(); }, 0.5);
         StepSeconds(0.6);
         if (xp == 50) {
             EXPECT_TRUE(Active("XP/xpLoss/xpLossReason"));

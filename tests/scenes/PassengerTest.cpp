@@ -8,6 +8,7 @@
 #include "platform/Animator.h"
 #include "platform/MapMarker.h"
 #include "platform/Random.h"
+#include "platform/VehicleController.h"
 #include "platform/WaypointMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -166,6 +167,32 @@ TEST_F(PassengerTest, FreeRoamPickUpAndDropOffPayAndPlaceTheNextPassenger) {
     EXPECT_FALSE(Active("Canvas/objectiveScreen"));
     EXPECT_NEAR(SecondsUntil([&] { return Active("Canvas/objectiveScreen"); }), 1.0, kOneFrame);
     EXPECT_TRUE(Thanked()) << ObjectiveText();
+}
+
+// The taxi drives with its normal drag from its first frame, the drag a boarding restores, and
+// reaches the top speed its table gives both before and after its first passenger.
+TEST_F(PassengerTest, TopSpeedIsTheTablesBeforeAndAfterTheFirstPassenger) {
+    Play(1);
+    SceneNode& openGround = engine.activeScene()->root().AddChild("openGround");
+    openGround.SetPositionAndRotation({0, 0, 2000}, Quat::Euler({0, 90, 0}));  // far outside the town
+    VehicleController& controller = *Taxi().GetComponent<VehicleController>();
+    auto topSpeed = [&] {
+        EXPECT_EQ(TeleportPlayer(openGround), "");
+        engine.input().SetKey("Up", true);
+        StepSeconds(25);
+        engine.input().SetKey("Up", false);
+        return controller.speed();
+    };
+    EXPECT_FLOAT_EQ(TaxiBody().drag(), 0.05f);
+    float before = topSpeed();
+    SceneNode& passenger = Node("Customer");
+    ParkOn(passenger.child(5));
+    Steps(101);
+    SecondsUntil([&] { return !passenger.activeSelf(); });
+    EXPECT_FLOAT_EQ(TaxiBody().drag(), 0.05f);
+    float after = topSpeed();
+    EXPECT_NEAR(before, controller.tuning.topSpeed, 0.05f);
+    EXPECT_NEAR(after, before, 0.01f);
 }
 
 TEST_F(PassengerTest, CareerPickUpHoldsTheCountdownAndTheDropOffPaysTwoHundredXp) {
@@ -410,45 +437,6 @@ TEST_F(PassengerTest, TestGoalCompletesAtOnceAndAConeFailsTheLevelOnce) {
     TeleportPlayer(*Node("drivingTests/test.1").Find("cone.3"));
     Steps(2);
     EXPECT_EQ(Pref(PrefKeys::TotalXP, 0), 800);  // a second cone does nothing
-}
-
-// A touched car stands 15 s; the first touch costs 50 XP when there are 50. Within the hold
-// nothing else counts; after it a touch counts again, as the five-second guard on the penalty
-// is long over.
-TEST_F(PassengerTest, TouchingTrafficHoldsTheCarFifteenSecondsAndCostsFiftyXpWhenThereAreFifty) {
-    struct Case {
-        int xp;
-        int afterOne;
-        int afterTwo;
-    };
-    for (Case c : {Case{49, 49, 49}, Case{50, 0, 0}, Case{120, 70, 20}}) {
-        SCOPED_TRACE(c.xp);
-        engine.prefs().SetInt(PrefKeys::TotalXP, c.xp);
-        GameConstants::currentMode = 1;
-        engine.LoadScene("_GamePlay");
-        Steps(1);
-        std::vector<SceneNode*> cars = engine.FindAllWithTag("Traffic");
-        WaypointMover& first = *cars[0]->GetComponent<WaypointMover>();
-        WaypointMover& second = *cars[5]->GetComponent<WaypointMover>();
-        TeleportPlayer(*cars[0]);
-        EXPECT_NEAR(SecondsUntil([&] { return first.paused(); }, 0.1), kFrame, 1e-9);
-        double touched = engine.time().time();
-        EXPECT_FALSE(first.enabled());
-        EXPECT_EQ(Pref(PrefKeys::TotalXP, 0), c.afterOne);
-        // A second car within the hold: nothing.
-        TeleportPlayer(*cars[5]);
-        Steps(2);
-        EXPECT_FALSE(second.paused());
-        EXPECT_EQ(Pref(PrefKeys::TotalXP, 0), c.afterOne);
-        TeleportPlayer(Node("sites/test.1"));
-        SecondsUntil([&] { return !first.paused(); }, 20);
-        EXPECT_NEAR(engine.time().time() - touched, 15.0, kOneFrame);
-        EXPECT_TRUE(first.enabled());
-        TeleportPlayer(*cars[5]);
-        Steps(2);
-        EXPECT_TRUE(second.paused());
-        EXPECT_EQ(Pref(PrefKeys::TotalXP, 0), c.afterTwo);
-    }
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include "platform/Engine.h"
 #include "platform/WaypointMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
 // Two loops that cross at one junction at the origin: route 0 runs east through it, route 1
-// north. On each, the junction's square spans the distances 194 to 206.
+// north. On each, the junction's square spans the distances 194 to 206. Obstacles (a player's
+// car, as movers see it) stand or drive where a test puts them.
 class TrafficJunctionTest : public ::testing::Test {
 protected:
     static constexpr float kHalf = 6;             // the junction's half size, metres
@@ -17,6 +20,8 @@ protected:
     static constexpr float kEnd = 200 + kHalf;
     static constexpr float kStopLine = 1.5f;      // metres before the crossing a car waits
     static constexpr double kStep = 0.02;         // one physics step a frame
+    static constexpr float kStandingGap = 2.5f;   // metres a car stands short of what is ahead
+    static constexpr Vec3 kCarHalf{1.0f, 0, 2.2f};  // an obstacle's footprint: a car's
 
     TrafficJunctionTest() : engine([] {
         EngineOptions o;
@@ -48,9 +53,21 @@ protected:
         node.SetActive(true);
         return mover;
     }
-    static bool Inside(const WaypointMover& m) {
-        Vec3 p = m.node().position();
-        return std::abs(p.x) < kHalf && std::abs(p.z) < kHalf;
+    // A car-sized obstacle on a dynamic body, standing at `at` heading `degrees` (0 north, 90
+    // east) until a test gives it a velocity.
+    SceneNode& AddObstacle(const std::string& name, Vec3 at, float degrees) {
+        SceneNode& node = engine.activeScene()->root().AddChild(name);
+        node.SetPositionAndRotation(at, Quat::Euler({0, degrees, 0}));
+        node.AddComponent<Rigidbody>();
+        Collider::AddBox(node, kCarHalf * 2);
+        system->AddObstacle(node, kCarHalf);
+        return node;
+    }
+    static bool Inside(const WaypointMover& m) { return Inside(m.node().position()); }
+    static bool Inside(Vec3 p) { return std::abs(p.x) < kHalf && std::abs(p.z) < kHalf; }
+    // Metres from a car's front to the nearest edge of an obstacle ahead of it on route 0.
+    static float FrontToEdgeEastward(const WaypointMover& m, const SceneNode& obstacle, float halfAlong) {
+        return obstacle.position().x - halfAlong - (m.node().position().x + m.length / 2);
     }
     // Where a car waits for the junction: short of where its route's crossing begins (the
     // route notes it in half-metre steps).
@@ -147,6 +164,117 @@ TEST_F(TrafficJunctionTest, WaitingCarGoesAnywayAfterEightSeconds) {
     EXPECT_NEAR(next.distance, Line(next), 0.3f);
     holder.node().SetActive(false);
     EXPECT_LT(SecondsUntil([&] { return Inside(next); }, 10), 1.5);
+}
+
+// A car keeps its distance from an obstacle on its way as from a car ahead, measured to the
+// obstacle's nearest edge however it stands; one beside its way (the next lane, the oncoming
+// lane) or switched off it passes at full speed.
+TEST_F(TrafficJunctionTest, CarStopsShortOfAnObstacleOnItsWayAndPassesOneBesideIt) {
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float degrees;
+        float halfAlong;  // of the obstacle, along route 0
+        bool stops;
+        bool switchedOff = false;
+    };
+    const Case cases[] = {
+        {"standing in the lane", {-120, 0, 0}, 90, kCarHalf.z, true},
+        {"standing across the lane", {-120, 0, 0}, 0, kCarHalf.x, true},
+        {"its centre beside the lane, its side in it", {-120, 0, -2.0f}, 90, kCarHalf.z, true},
+        {"in the next lane the same way", {-120, 0, -3.12f}, 90, kCarHalf.z, false},
+        {"in the oncoming lane", {-120, 0, 4.32f}, -90, kCarHalf.z, false},
+        {"switched off in the lane", {-120, 0, 0}, 90, kCarHalf.z, false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneNode& obstacle = AddObstacle("obstacle." + std::to_string(n), c.at, c.degrees);
+        if (c.switchedOff) obstacle.SetActive(false);
+        WaypointMover& car = AddCar("car." + std::to_string(n++), 0, 20);  // at x = -180, heading east
+        float nearest = 1e9f;
+        SecondsUntil([&] { return car.node().position().x > -100; }, 20,
+                     [&] { nearest = std::min(nearest, FrontToEdgeEastward(car, obstacle, c.halfAlong)); });
+        if (c.stops) {
+            EXPECT_EQ(car.speed(), 0.0f);
+            EXPECT_NEAR(FrontToEdgeEastward(car, obstacle, c.halfAlong), kStandingGap, 0.4f);
+            EXPECT_GT(nearest, kStandingGap - 0.4f);  // it never came closer
+            obstacle.SetActive(false);  // the way clears: it drives on
+            EXPECT_LT(SecondsUntil([&] { return car.speed() > 1; }, 5), 0.5);
+        } else {
+            EXPECT_GT(car.node().position().x, -100) << "it stopped for something beside its way";
+            EXPECT_NEAR(car.speed(), car.maxSpeed, 1e-3f);
+        }
+        engine.DestroyImmediate(car.node());
+        engine.DestroyImmediate(obstacle);
+    }
+}
+
+// Behind an obstacle that drives on ahead of it the car keeps the gap it keeps behind a car
+// driving as fast: the same headway.
+TEST_F(TrafficJunctionTest, CarFollowsADrivingObstacleAsItFollowsACar) {
+    WaypointMover& leader = AddCar("leader", 1, 40);  // on route 1, far from route 0
+    leader.maxSpeed = 5;
+    WaypointMover& behindLeader = AddCar("behindLeader", 1, 10);
+    SceneNode& obstacle = AddObstacle("obstacle", {-160, 0, 0}, 90);
+    WaypointMover& behindObstacle = AddCar("behindObstacle", 0, 10);
+    auto drive = [&] { obstacle.SetPosition(obstacle.position() + Vec3{5 * static_cast<float>(kStep), 0, 0}); };
+    SecondsUntil([] { return false; }, 20, drive);
+    float carGap = leader.distance - behindLeader.distance - leader.length;  // front to rear
+    float obstacleGap = FrontToEdgeEastward(behindObstacle, obstacle, kCarHalf.z);
+    EXPECT_NEAR(behindObstacle.speed(), 5.0f, 0.1f);
+    EXPECT_NEAR(behindLeader.speed(), 5.0f, 0.1f);
+    EXPECT_NEAR(obstacleGap, carGap, 0.5f);
+    EXPECT_GT(obstacleGap, kStandingGap + 3);  // a gap that grows with the speed
+}
+
+// An obstacle standing beyond the junction on the car's way keeps it at the line however long
+// it stands, crossing traffic meanwhile going through; the car goes once the way is clear.
+TEST_F(TrafficJunctionTest, CarWaitsAtTheLineWhileAnObstacleStandsBeyondTheJunction) {
+    SceneNode& obstacle = AddObstacle("obstacle", {kEnd - 200 + 5.0f, 0, 0}, 90);
+    WaypointMover& car = AddCar("car", 0, kBegin - 10);
+    WaypointMover& crossing = AddCar("crossing", 1, kBegin - 10);
+    bool entered = false, crossed = false;
+    SecondsUntil([] { return false; }, 20, [&] {
+        entered = entered || Inside(car);
+        crossed = crossed || crossing.distance > kEnd;
+    });
+    EXPECT_FALSE(entered) << "the car went into a junction it could not leave";
+    EXPECT_TRUE(crossed);
+    EXPECT_NEAR(car.distance, Line(car), 0.3f);
+    obstacle.SetActive(false);
+    EXPECT_LT(SecondsUntil([&] { return Inside(car); }, 5), 2.0);
+}
+
+// Giving up on a junction held by a car that cannot move counts only the time spent waiting
+// for that car: after an obstacle beyond the junction has gone, the waiting car gives the
+// holder its full eight seconds again.
+TEST_F(TrafficJunctionTest, TimeWaitedForAnObstacleDoesNotCountTowardGivingUp) {
+    WaypointMover& holder = AddCar("holder", 1, kBegin - 10);
+    SecondsUntil([&] { return holder.distance > 200; }, 10);
+    holder.Pause(0);
+    SceneNode& obstacle = AddObstacle("obstacle", {kEnd - 200 + 5.0f, 0, 0}, 90);
+    WaypointMover& waiter = AddCar("waiter", 0, kBegin - 10);
+    Seconds(12);
+    EXPECT_EQ(waiter.speed(), 0.0f);
+    obstacle.SetActive(false);
+    double gone = engine.time().time();
+    SecondsUntil([&] { return waiter.speed() > 0; }, 12);
+    EXPECT_NEAR(engine.time().time() - gone, 8.0, 0.1);
+}
+
+// An obstacle driving across the junction: a car coming to it waits at the line while it passes
+// and goes after it, never in the junction with it.
+TEST_F(TrafficJunctionTest, CarGivesWayToAnObstacleDrivingAcrossTheJunction) {
+    SceneNode& obstacle = AddObstacle("obstacle", {0, 0, -40}, 0);
+    obstacle.GetComponent<Rigidbody>()->SetVelocity({0, 0, 8});  // north along route 1's line
+    WaypointMover& car = AddCar("car", 0, kBegin - 30);
+    bool together = false;
+    double entered = SecondsUntil([&] { return Inside(car); }, 15,
+                                  [&] { together = together || (Inside(car) && Inside(obstacle.position())); });
+    EXPECT_FALSE(together) << "the car drove into the junction with the obstacle in it";
+    EXPECT_GT(obstacle.position().z, kHalf) << "the car went before the obstacle had crossed";
+    EXPECT_LT(entered, 9.0);
 }
 
 }  // namespace
