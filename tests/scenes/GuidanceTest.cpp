@@ -2,7 +2,7 @@
 // what a level paid, which levels are locked or won, and where the passenger is going.
 #include <functional>
 
-#include "GamePlayFixture.h"
+#include "CityPlayFixture.h"
 #include "MenuFixture.h"
 #include "game/ModeHint.h"
 #include "game/PrefKeys.h"
@@ -15,36 +15,8 @@
 namespace {
 
 // The game-play scene one physics step a frame, with the player's taxi placed by hand.
-class GuidanceTest : public GamePlayTest {
+class GuidanceTest : public CityPlayTest {
 protected:
-    static constexpr double kFrame = 0.02;
-
-    GamePlayScript& Play(int mode) {
-        GameConstants::currentMode = mode;
-        engine.LoadScene("_GamePlay");
-        Node("traffic").SetActive(false);  // nothing bumps the taxi unless a test wants it
-        Steps(1);
-        return game();
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
-    }
-    void StepSeconds(double s) { Steps(static_cast<int>(std::lround(s / kFrame))); }
-    // Runs frames until `done` holds; the game time that took (a little over `limit` if never).
-    // Frames are counted too, so that a game whose time stands still cannot hold the test up.
-    double SecondsUntil(const std::function<bool()>& done, double limit = 30) {
-        double start = engine.time().time();
-        for (int frames = 0; !done() && engine.time().time() - start <= limit; ++frames) {
-            if (frames > limit / kFrame + 100) {
-                ADD_FAILURE() << "game time stands still";
-                break;
-            }
-            Steps(1);
-        }
-        return engine.time().time() - start;
-    }
-    SceneNode& Taxi() { return *engine.FindWithTag("Player"); }
-    void ParkOn(SceneNode& zone) { ASSERT_EQ(TeleportPlayer(zone.child(0)), ""); }
     bool HintShows() { return Active("hintScreen"); }
     // The objective screen's OK, once its text has been revealed and the button shows.
     void PressOk() {

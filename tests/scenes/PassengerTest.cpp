@@ -1,7 +1,7 @@
 #include <functional>
 #include <set>
 
-#include "GamePlayFixture.h"
+#include "CityPlayFixture.h"
 #include "game/AutoText.h"
 #include "game/PrefKeys.h"
 #include "game/TimerScript.h"
@@ -23,44 +23,11 @@ const char* const kLooks[] = {"woman", "girl", "teen", "man", "oldman", "boy"}; 
 
 // Free roam, career, missions and tests played through the player's taxi: it is put on a
 // zone's parking pose and left there, one physics step a frame.
-class PassengerTest : public GamePlayTest {
+class PassengerTest : public CityPlayTest {
 protected:
-    static constexpr double kFrame = 0.02;     // one physics step a frame
-    static constexpr double kOneFrame = 0.03;  // a timing's tolerance: a frame either side
-
-    GamePlayScript& Play(int mode) {
-        GameConstants::currentMode = mode;
-        engine.LoadScene("_GamePlay");
-        Node("traffic").SetActive(false);  // no traffic bumping the taxi, unless a test wants it
-        Steps(1);
-        return game();
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
-    }
-    void StepSeconds(double s) { Steps(static_cast<int>(std::lround(s / kFrame))); }
-    // Runs frames until `done` holds and returns the game time that took; a little over `limit`
-    // when it never did.
-    double SecondsUntil(const std::function<bool()>& done, double limit = 30) {
-        double start = engine.time().time();
-        while (!done()) {
-            if (engine.time().time() - start > limit) break;
-            Steps(1);
-        }
-        return engine.time().time() - start;
-    }
-    SceneNode& Taxi() {
-        SceneNode* taxi = engine.FindWithTag("Player");
-        if (!taxi) throw std::runtime_error("no taxi is out");
-        return *taxi;
-    }
-    Rigidbody& TaxiBody() { return *Taxi().GetComponent<Rigidbody>(); }
     bool ModelPart(const char* part) { return Active(std::string("Taxi.1/model/") + part); }
     float Fill() { return Node("Canvas/parkingImg").GetComponent<Image>()->fillAmount; }
     TimerScript& Timer() { return *Node("GameController").GetComponent<TimerScript>(); }
-    void ParkOn(SceneNode& zone) {
-        ASSERT_EQ(TeleportPlayer(zone.child(0)), "");
-    }
     SpawnHandler& Spawner() { return *Node("SpawnHandler").GetComponent<SpawnHandler>(); }
     // The whole text the objective screen reveals.
     std::string ObjectiveText() {

@@ -1,7 +1,7 @@
 #include <functional>
 #include <limits>
 
-#include "GamePlayFixture.h"
+#include "CityPlayFixture.h"
 #include "game/PrefKeys.h"
 #include "platform/VehicleController.h"
 #include "platform/WaypointMover.h"
@@ -13,38 +13,15 @@ namespace {
 // The player's taxi among the city's traffic in the real game-play scene, one physics step a
 // frame: traffic keeps its distance from the taxi, and a touch is fined only when the taxi
 // drove into the car.
-class TrafficContactTest : public GamePlayTest {
+class TrafficContactTest : public CityPlayTest {
 protected:
-    static constexpr double kFrame = 0.02;       // one physics step a frame
     static constexpr float kStandingGap = 2.5f;  // metres traffic stands short of what is ahead
     static constexpr float kTaxiHalfLength = 2.2f;
 
     GamePlayScript& Play(int mode, int xp) {
         engine.prefs().SetInt(PrefKeys::TotalXP, xp);
-        GameConstants::currentMode = mode;
-        engine.LoadScene("_GamePlay");
-        Steps(1);
-        return game();
+        return CityPlayTest::Play(mode, true);
     }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
-    }
-    // Runs frames until `done` holds, checking `always` after each; the game time that took, a
-    // little over `limit` when it never held.
-    double SecondsUntil(const std::function<bool()>& done, double limit, const std::function<void()>& always = [] {}) {
-        double start = engine.time().time();
-        while (!done() && engine.time().time() - start <= limit) {
-            Steps(1);
-            always();
-        }
-        return engine.time().time() - start;
-    }
-    SceneNode& Taxi() {
-        SceneNode* taxi = engine.FindWithTag("Player");
-        if (!taxi) throw std::runtime_error("no taxi is out");
-        return *taxi;
-    }
-    Rigidbody& TaxiBody() { return *Taxi().GetComponent<Rigidbody>(); }
     int Xp() { return Pref(PrefKeys::TotalXP, 0); }
     WaypointMover& Car(std::size_t i) { return *engine.FindAllWithTag("Traffic").at(i)->GetComponent<WaypointMover>(); }
 
@@ -83,6 +60,22 @@ protected:
         Taxi().SetPositionAndRotation(car.node().position() + heading * ahead, car.node().rotation());
         TaxiBody().SetVelocity(heading * speed);
         TaxiBody().SetAngularVelocity(0);
+    }
+    // The taxi drives into the car from behind and the car is held; the game time of the touch.
+    double DriveInto(WaypointMover& car) {
+        PlaceTaxiBy(car, -5.9f, car.speed() + 8);
+        EXPECT_LT(SecondsUntil([&] { return car.paused(); }, 1), 0.5);
+        return engine.time().time();
+    }
+    // Out of the way of traffic until the hold that began at `touched` ends: still held one
+    // step before 15 s, let go by 15 s.
+    void ExpectLetGoFifteenSecondsAfter(WaypointMover& car, double touched) {
+        TeleportPlayer(Node("sites/test.1"));
+        SecondsUntil([&] { return engine.time().time() - touched >= 15 - kFrame - 1e-6; }, 16);
+        EXPECT_TRUE(car.paused()) << "let go before 15 s";
+        Steps(1);
+        EXPECT_FALSE(car.paused()) << "still held after 15 s";
+        EXPECT_TRUE(car.enabled());
     }
 };
 
@@ -193,9 +186,7 @@ TEST_F(TrafficContactTest, DrivingIntoACarHoldsItFifteenSecondsAndCostsFiftyXpWh
         Play(1, c.xp);
         WaypointMover& first = Car(0);
         WaypointMover& second = Car(5);
-        PlaceTaxiBy(first, -5.9f, first.speed() + 8);
-        EXPECT_LT(SecondsUntil([&] { return first.paused(); }, 1), 0.5);
-        double touched = engine.time().time();
+        double touched = DriveInto(first);
         EXPECT_FALSE(first.enabled());
         EXPECT_EQ(Xp(), c.afterOne);
         // A second car within the hold: nothing.
@@ -203,12 +194,7 @@ TEST_F(TrafficContactTest, DrivingIntoACarHoldsItFifteenSecondsAndCostsFiftyXpWh
         Steps(25);
         EXPECT_FALSE(second.paused());
         EXPECT_EQ(Xp(), c.afterOne);
-        TeleportPlayer(Node("sites/test.1"));
-        SecondsUntil([&] { return engine.time().time() - touched >= 15 - kFrame - 1e-6; }, 16);
-        EXPECT_TRUE(first.paused()) << "let go before 15 s";
-        Steps(1);
-        EXPECT_FALSE(first.paused()) << "still held after 15 s";
-        EXPECT_TRUE(first.enabled());
+        ExpectLetGoFifteenSecondsAfter(first, touched);
         float at = first.distance;
         Steps(1);
         EXPECT_GT(first.distance, at);  // driving on
@@ -227,19 +213,12 @@ TEST_F(TrafficContactTest, HoldEndsOnTimeThoughTheTaxiIsSwitchedOffDuringIt) {
     ASSERT_TRUE(Active("Canvas/ConversationPanelWindow"));  // the call: the player cannot drive
     WaypointMover& first = Car(0);
     WaypointMover& second = Car(5);
-    PlaceTaxiBy(first, -5.9f, first.speed() + 8);
-    EXPECT_LT(SecondsUntil([&] { return first.paused(); }, 1), 0.5);
-    double touched = engine.time().time();
+    double touched = DriveInto(first);
     EXPECT_EQ(Xp(), 950);
     SecondsUntil([&] { return engine.time().time() - touched >= 4; }, 5);
     game().OkGotIt();  // the call ends: the taxi is switched off and on at a start pose
     EXPECT_FALSE(Active("Canvas/ConversationPanelWindow"));
-    TeleportPlayer(Node("sites/test.1"));
-    SecondsUntil([&] { return engine.time().time() - touched >= 15 - kFrame - 1e-6; }, 16);
-    EXPECT_TRUE(first.paused()) << "let go before 15 s";
-    Steps(1);
-    EXPECT_FALSE(first.paused()) << "still held after 15 s";
-    EXPECT_TRUE(first.enabled());
+    ExpectLetGoFifteenSecondsAfter(first, touched);
     PlaceTaxiBy(second, -5.9f, second.speed() + 8);
     EXPECT_LT(SecondsUntil([&] { return second.paused(); }, 1), 0.5) << "no touch counts any more";
     EXPECT_EQ(Xp(), 900);
