@@ -8,7 +8,11 @@
 #include "platform/physics/Collider.h"
 #include "scenes/CityPlan.h"
 #include "world/Autopilot.h"
+#include "world/CourseModel.h"
+#include "world/FigureModel.h"
+#include "world/MissionModel.h"
 #include "world/Passenger.h"
+#include "world/ZoneModel.h"
 
 namespace {
 
@@ -17,29 +21,32 @@ constexpr int kTests = 3;
 // The zone is the parking bay in the lane in front of the figure on the kerb.
 constexpr Vec3 kZoneSize{4.2f, 2, 9};
 
-// A figure facing the street, holding its zone. Children 2 and 4 show during the sequences.
+// A figure facing the street, holding its zone: its parts in their order (AddPart refuses any
+// other), the pizza box and the thanks hidden until the passenger sequence shows them.
 void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker::Kind marker, const std::string& look) {
     Animator& animator = figure.AddComponent<Animator>();
     animator.SetBool("receive", false);
     figure.AddComponent<MapMarker>(marker, Vec3{});
-    for (const char* part : {"body", "head", "pizzaBox", "phone", "thanks"}) {
-        figure.AddChild(std::string(part) + (std::string(part) == "body" ? "." + look : ""));
-    }
-    figure.child(2).SetActive(false);
-    figure.child(4).SetActive(false);
     bool woman = look == "woman" || look == "girl";
-    figure.child(0).AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f},
-                                        woman ? Color{0.85f, 0.3f, 0.55f, 1} : Color{0.25f, 0.45f, 0.8f, 1}, Shape::kFigure);
-    figure.child(1).AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.45f, 0, 0.45f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
-    figure.child(2).AddComponent<Shape>(Shape::Kind::Box, Vec3{0.6f, 0, 0.6f}, Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure).offset = {0, 0, 0.5f};
+    AddPart(figure, FigurePart::Body, "body." + look)
+        .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f},
+                             woman ? Color{0.85f, 0.3f, 0.55f, 1} : Color{0.25f, 0.45f, 0.8f, 1}, Shape::kFigure);
+    AddPart(figure, FigurePart::Head, "head")
+        .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.45f, 0, 0.45f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+    SceneNode& pizzaBox = AddPart(figure, FigurePart::PizzaBox, "pizzaBox");
+    pizzaBox.SetActive(false);
+    pizzaBox.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.6f, 0, 0.6f}, Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure).offset = {0, 0, 0.5f};
+    AddPart(figure, FigurePart::Phone, "phone");
+    AddPart(figure, FigurePart::Thanks, "thanks").SetActive(false);
 
-    SceneNode& zone = figure.AddChild(std::string(zoneTag) == "Customer" ? "pickupZone" : "dropoffZone");
+    bool pickUp = std::string(zoneTag) == "Customer";
+    SceneNode& zone = AddPart(figure, FigurePart::Zone, pickUp ? "pickupZone" : "dropoffZone");
     zone.SetTag(zoneTag);
     zone.SetLocalPosition({0, 0, toLane});
     Collider::AddBox(zone, kZoneSize, true);
-    Color glow = std::string(zoneTag) == "Customer" ? Color{0.3f, 0.95f, 0.4f, 0.35f} : Color{0.3f, 0.6f, 1, 0.35f};
+    Color glow = pickUp ? Color{0.3f, 0.95f, 0.4f, 0.35f} : Color{0.3f, 0.6f, 1, 0.35f};
     zone.AddComponent<Shape>(Shape::Kind::Box, kZoneSize, glow, Shape::kZone);
-    SceneNode& pose = zone.AddChild("parkingPose");
+    SceneNode& pose = AddPart(zone, ZonePart::ParkingPose, "parkingPose");
     pose.SetLocalEulerAngles({0, 90, 0});  // heading with the traffic, the kerb on the right
 }
 
@@ -103,13 +110,13 @@ void BuildMissions(SceneNode& holder, SceneNode& sites, const CityPlan& plan, st
     for (int m = 1; m <= kMissions; ++m) {
         std::string prefix = "mission." + std::to_string(m);
         SceneNode& mission = holder.AddChild(prefix);
-        SceneNode& start = mission.AddChild("start");
+        SceneNode& start = AddPart(mission, MissionPart::Start, "start");
         if (SceneNode* s = Site(sites, prefix + ".start")) start.SetPositionAndRotation(s->position(), s->rotation());
         for (int k = 1;; ++k) {
             SceneNode* site = Site(sites, prefix + ".stop." + std::to_string(k));
             if (!site) break;
             SceneNode& stop = mission.AddChild("stop." + std::to_string(k));
-            stop.SetTag("Customer");
+            stop.SetTag(kMissionStopTag);
             stop.SetPositionAndRotation(site->position(), site->rotation());
             BuildFigure(stop, ToLane(plan), "ReachPoint", MapMarker::Kind::DropOff, k % 2 ? "man" : "woman");
             const CityPlan::Spot* spot = PlanSite(plan, prefix + ".stop." + std::to_string(k));
@@ -128,9 +135,9 @@ struct Course {
 };
 
 const Course kCourses[kTests] = {
-    {{{0, 0, -24}, {0, 0, 22}}, 4.4f},                                                 // beginner: straight
-    {{{-20, 0, -24}, {-20, 0, 10}, {22, 0, 10}}, 3.9f},                                // advance: one turn
-    {{{-22, 0, -24}, {-22, 0, 0}, {2, 0, 0}, {2, 0, 20}, {24, 0, 20}}, 3.6f},          // pro: three turns
+    {.path = {{0, 0, -24}, {0, 0, 22}}, .halfWidth = 4.4f},                                         // beginner: straight
+    {.path = {{-20, 0, -24}, {-20, 0, 10}, {22, 0, 10}}, .halfWidth = 3.9f},                        // advance: one turn
+    {.path = {{-22, 0, -24}, {-22, 0, 0}, {2, 0, 0}, {2, 0, 20}, {24, 0, 20}}, .halfWidth = 3.6f},  // pro: three turns
 };
 
 float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
@@ -141,7 +148,7 @@ float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
 
 void BuildCourse(SceneNode& test, const Course& course) {
     const auto& path = course.path;
-    SceneNode& start = test.AddChild("start");
+    SceneNode& start = AddPart(test, CoursePart::Start, "start");
     Vec3 first = path[1] - path[0];
     start.SetLocalPosition(path[0]);
     start.SetLocalEulerAngles({0, std::atan2(first.x, first.z) * 57.2957795f, 0});
@@ -174,7 +181,7 @@ void BuildCourse(SceneNode& test, const Course& course) {
     Collider::AddBox(goal, {course.halfWidth * 2 - 1, 2, 5}, true);
     goal.AddComponent<Shape>(Shape::Kind::Box, Vec3{course.halfWidth * 2 - 1, 0, 5}, Color{1, 0.85f, 0.2f, 0.4f}, Shape::kZone);
     goal.AddComponent<MapMarker>(MapMarker::Kind::Goal, Vec3{});
-    goal.AddChild("parkingPose");
+    AddPart(goal, ZonePart::ParkingPose, "parkingPose");
     // The line the autopilot drives through the cones.
     CoursePath& line = test.AddComponent<CoursePath>();
     for (Vec3 p : path) line.points.push_back(test.position() + p);

@@ -1,5 +1,6 @@
 #include "scenes/TaxiFleet.h"
 
+#include <cstddef>
 #include <iterator>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "world/PlayerTriggerHandler.h"
+#include "world/TaxiModel.h"
 
 namespace {
 
@@ -22,20 +24,40 @@ struct CarKind {
 };
 
 // From the plain taxi to the sports cab: faster, quicker off the line, surer in the corners.
+// Each car's driving drag is PlayerTriggerHandler::kDrivingDrag, set as the car is built.
 const CarKind kCars[] = {
-    {"Taxi.1", "City Cab", {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f}, 1300, {1, 0.8f, 0.08f, 1}},
-    {"Taxi.2", "Metro Cab", {20, 6.5f, 15, 6, 7.5f, 1.2f, 5.0f}, 1250, {1, 0.55f, 0.1f, 1}},
-    {"Taxi.3", "Express", {22, 7.0f, 16, 6, 8.5f, 1.3f, 4.8f}, 1200, {0.55f, 0.85f, 0.2f, 1}},
-    {"Taxi.4", "Cruiser", {24, 8.0f, 17, 7, 9.0f, 1.4f, 4.6f}, 1150, {0.25f, 0.6f, 0.95f, 1}},
-    {"Taxi.5", "Sports Cab", {27, 9.5f, 18, 7, 10.0f, 1.5f, 4.4f}, 1100, {0.9f, 0.2f, 0.25f, 1}},
+    {.name = "Taxi.1",
+     .model = "City Cab",
+     .tuning = {.topSpeed = 18, .acceleration = 5.5f, .braking = 14, .reverseSpeed = 6,
+                .grip = 7.0f, .handbrakeGrip = 1.2f, .turnRadius = 5.2f},
+     .mass = 1300,
+     .paint = {1, 0.8f, 0.08f, 1}},
+    {.name = "Taxi.2",
+     .model = "Metro Cab",
+     .tuning = {.topSpeed = 20, .acceleration = 6.5f, .braking = 15, .reverseSpeed = 6,
+                .grip = 7.5f, .handbrakeGrip = 1.2f, .turnRadius = 5.0f},
+     .mass = 1250,
+     .paint = {1, 0.55f, 0.1f, 1}},
+    {.name = "Taxi.3",
+     .model = "Express",
+     .tuning = {.topSpeed = 22, .acceleration = 7.0f, .braking = 16, .reverseSpeed = 6,
+                .grip = 8.5f, .handbrakeGrip = 1.3f, .turnRadius = 4.8f},
+     .mass = 1200,
+     .paint = {0.55f, 0.85f, 0.2f, 1}},
+    {.name = "Taxi.4",
+     .model = "Cruiser",
+     .tuning = {.topSpeed = 24, .acceleration = 8.0f, .braking = 17, .reverseSpeed = 7,
+                .grip = 9.0f, .handbrakeGrip = 1.4f, .turnRadius = 4.6f},
+     .mass = 1150,
+     .paint = {0.25f, 0.6f, 0.95f, 1}},
+    {.name = "Taxi.5",
+     .model = "Sports Cab",
+     .tuning = {.topSpeed = 27, .acceleration = 9.5f, .braking = 18, .reverseSpeed = 7,
+                .grip = 10.0f, .handbrakeGrip = 1.5f, .turnRadius = 4.4f},
+     .mass = 1100,
+     .paint = {0.9f, 0.2f, 0.25f, 1}},
 };
 static_assert(std::size(kCars) == kCarCount);
-
-// The model's parts, in the order the passenger sequences use them: 0-3 swap when a passenger
-// boards (doors closed and open), 4, 11 and 12 when one alights.
-const char* const kModelParts[] = {"doorClosedLeft", "doorClosedRight", "doorOpenLeft", "doorOpenRight",
-                                   "passengerSeat", "body", "windows", "roofSign", "headlights", "taillights",
-                                   "pizzaBox", "rearDoorClosed", "rearDoorOpen"};
 
 }  // namespace
 
@@ -49,15 +71,18 @@ void AddCarLook(SceneNode& car, int number) {
     const CarKind& kind = kCars[number - 1];
     car.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, kind.paint, Shape::kCar);
 
-    SceneNode& model = car.AddChild("model");
-    for (const char* part : kModelParts) model.AddChild(part);
-    model.child(6).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.1f}, Color{0.14f, 0.18f, 0.24f, 1}, Shape::kCar);
-    model.child(7).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
-    model.child(8).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
-    model.child(8).SetLocalPosition({0, 0, 2.15f});
-    model.child(9).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
-    model.child(9).SetLocalPosition({0, 0, -2.15f});
-    for (int shown : {2, 3, 12}) model.child(static_cast<std::size_t>(shown)).SetActive(false);
+    // The model's parts in their order (AddPart refuses any other), the open doors hidden until
+    // a passenger boards and the open rear door until one alights.
+    SceneNode& model = AddPart(car, VehiclePart::Model, "model");
+    for (std::size_t i = 0; i < PartCount<TaxiPart>(); ++i) AddPart(model, static_cast<TaxiPart>(i), kTaxiPartNames[i]);
+    auto part = [&model](TaxiPart p) -> SceneNode& { return PartOf(model, p); };
+    part(TaxiPart::Windows).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.1f}, Color{0.14f, 0.18f, 0.24f, 1}, Shape::kCar);
+    part(TaxiPart::RoofSign).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
+    part(TaxiPart::Headlights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
+    part(TaxiPart::Headlights).SetLocalPosition({0, 0, 2.15f});
+    part(TaxiPart::Taillights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
+    part(TaxiPart::Taillights).SetLocalPosition({0, 0, -2.15f});
+    for (TaxiPart shown : {TaxiPart::DoorOpenLeft, TaxiPart::DoorOpenRight, TaxiPart::RearDoorOpen}) part(shown).SetActive(false);
 }
 
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons) {

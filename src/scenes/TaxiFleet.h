@@ -18,7 +18,7 @@ struct DrivingButtons {
 
 // The five drivable cars (car numbers 1 to 5, the showroom's order), switched off: root tagged
 // "Player" with the body, a solid collider and a larger trigger, the controller and a map
-// marker; child 0 the model with 13 parts that boarding and alighting swap.
+// marker; child 0 the model, whose parts (world/TaxiModel.h) boarding and alighting swap.
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons);
 // The solid body of every taxi: width, height and length, metres.
 inline constexpr Vec3 kTaxiBody{2.0f, 1.5f, 4.4f};

@@ -9,6 +9,7 @@
 #include "platform/VehicleController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/ZoneModel.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ SceneNode* Autopilot::FindTarget() const {
         SceneNode* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
         for (SceneNode* n : engine().FindAllWithTag(tag)) {
-            if (!n->GetComponent<Collider>() || n->childCount() == 0) continue;  // zones only
+            if (!n->GetComponent<Collider>() || !FindPart(*n, ZonePart::ParkingPose)) continue;  // zones only
             float d = Vec3::Distance(n->position(), here);
             if (d < bestDistance) {
                 bestDistance = d;
@@ -160,7 +161,7 @@ void Autopilot::Plan(SceneNode& target) {
     target_ = &target;
     next_ = 0;
     startPoint_ = node().position();
-    SceneNode& pose = target.child(0);
+    SceneNode& pose = PartOf(target, ZonePart::ParkingPose);
     if (target.parent()) {
         if (auto* course = target.parent()->GetComponent<CoursePath>()) {
             path_.clear();
@@ -243,7 +244,7 @@ void Autopilot::FixedUpdate() {
     float angle = std::atan2(toAim.x * forward.z - toAim.z * forward.x, Dot(toAim, forward));  // + to the right
     c.steer = std::clamp(angle / 0.5f, -1.0f, 1.0f);
 
-    Vec3 parking = Flat(target->child(0).position());
+    Vec3 parking = Flat(PartOf(*target, ZonePart::ParkingPose).position());
     float toPark = Vec3::Distance(here, parking);
     float want = course ? kCourseSpeed : cruise;
     if (std::abs(angle) > 0.35f) want = std::min(want, kCornerSpeed);

@@ -12,9 +12,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "sound/SoundManager.h"
+#include "world/FigureModel.h"
+#include "world/MissionModel.h"
 #include "world/Passenger.h"
 #include "world/SpawnHandler.h"
+#include "world/TaxiModel.h"
 #include "world/TrafficHold.h"
+#include "world/ZoneModel.h"
 
 namespace {
 
@@ -98,13 +102,17 @@ void PlayerTriggerHandler::OnTriggerExit(Collider& other) {
 
 // --- Parking ---
 
+void PlayerTriggerHandler::ParkOnPose(const SceneNode& zone) {
+    if (SceneNode* pose = FindPart(zone, ZonePart::ParkingPose)) node().SetPositionAndRotation(pose->position(), pose->rotation());
+}
+
 void PlayerTriggerHandler::ShowBlackout() {
     if (blackoutImg) blackoutImg->node().SetActive(true);
 }
 
 void PlayerTriggerHandler::ParkedAtPickUp(SceneNode& zone) {
     ShowBlackout();
-    if (zone.childCount() > 0) node().SetPositionAndRotation(zone.child(0).position(), zone.child(0).rotation());
+    ParkOnPose(zone);
     if (rb) rb->SetDrag(kParkedDrag);
     customer = zone.parent();
     zone.SetActive(false);
@@ -115,7 +123,7 @@ void PlayerTriggerHandler::ParkedAtPickUp(SceneNode& zone) {
 
 void PlayerTriggerHandler::ParkedAtDropOff(SceneNode& zone) {
     ShowBlackout();
-    if (zone.childCount() > 0) node().SetPositionAndRotation(zone.child(0).position(), zone.child(0).rotation());
+    ParkOnPose(zone);
     customer = zone.parent();
     zone.SetActive(false);
     if (parkingImg) parkingImg->node().SetActive(false);
@@ -134,16 +142,13 @@ void PlayerTriggerHandler::ParkedAtDropOff(SceneNode& zone) {
 
 // --- The sequences ---
 
-void PlayerTriggerHandler::SwitchModelPart(int part, bool on) {
-    if (node().childCount() == 0) return;
-    SceneNode& model = node().child(0);
-    if (static_cast<std::size_t>(part) < model.childCount()) model.child(static_cast<std::size_t>(part)).SetActive(on);
+void PlayerTriggerHandler::SwitchModelPart(TaxiPart part, bool on) {
+    SceneNode* model = FindPart(node(), VehiclePart::Model);
+    if (SceneNode* shown = model ? FindPart(*model, part) : nullptr) shown->SetActive(on);
 }
 
-void PlayerTriggerHandler::SwitchCustomerPart(int part, bool on) {
-    if (customer && static_cast<std::size_t>(part) < customer->childCount()) {
-        customer->child(static_cast<std::size_t>(part)).SetActive(on);
-    }
+void PlayerTriggerHandler::SwitchCustomerPart(FigurePart part, bool on) {
+    if (SceneNode* shown = customer ? FindPart(*customer, part) : nullptr) shown->SetActive(on);
 }
 
 void PlayerTriggerHandler::BeginSequence() {
@@ -155,8 +160,8 @@ void PlayerTriggerHandler::BeginSequence() {
 
 // The moment of the sequence: the figure shows its pizza and thanks, the driver speaks.
 void PlayerTriggerHandler::GreetCustomer() {
-    SwitchCustomerPart(2, true);
-    SwitchCustomerPart(4, true);
+    SwitchCustomerPart(FigurePart::PizzaBox, true);
+    SwitchCustomerPart(FigurePart::Thanks, true);
     if (Animator* a = customer ? customer->GetComponent<Animator>() : nullptr) a->SetBool("receive", true);
     SoundManager::PlayBusHorn(Driver_Thankining, 2);
 }
@@ -172,17 +177,17 @@ void PlayerTriggerHandler::EndSequence() {
 TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
     BeginSequence();
     co_await WaitSeconds(kFadeSeconds);
-    SwitchModelPart(0, false);
-    SwitchModelPart(1, false);
-    SwitchModelPart(2, true);
-    SwitchModelPart(3, true);
+    SwitchModelPart(TaxiPart::DoorClosedLeft, false);
+    SwitchModelPart(TaxiPart::DoorClosedRight, false);
+    SwitchModelPart(TaxiPart::DoorOpenLeft, true);
+    SwitchModelPart(TaxiPart::DoorOpenRight, true);
     GreetCustomer();
     co_await WaitSeconds(kBoardingSeconds);
 
-    SwitchModelPart(0, true);
-    SwitchModelPart(1, true);
-    SwitchModelPart(2, false);
-    SwitchModelPart(3, false);
+    SwitchModelPart(TaxiPart::DoorClosedLeft, true);
+    SwitchModelPart(TaxiPart::DoorClosedRight, true);
+    SwitchModelPart(TaxiPart::DoorOpenLeft, false);
+    SwitchModelPart(TaxiPart::DoorOpenRight, false);
     EndSequence();  // the passenger is on board; the figure stays in the scene, hidden
     engine().log().Info("Passenger picked up");
     GamePlayScript* game = GamePlayScript::_instance;
@@ -221,15 +226,15 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
 TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
     BeginSequence();
     co_await WaitSeconds(kFadeSeconds);
-    SwitchModelPart(4, false);
-    SwitchModelPart(11, false);
-    SwitchModelPart(12, true);
+    SwitchModelPart(TaxiPart::PassengerSeat, false);
+    SwitchModelPart(TaxiPart::RearDoorClosed, false);
+    SwitchModelPart(TaxiPart::RearDoorOpen, true);
     GreetCustomer();
     co_await WaitSeconds(kBoardingSeconds);
 
-    SwitchModelPart(4, true);
-    SwitchModelPart(11, true);
-    SwitchModelPart(12, false);
+    SwitchModelPart(TaxiPart::PassengerSeat, true);
+    SwitchModelPart(TaxiPart::RearDoorClosed, true);
+    SwitchModelPart(TaxiPart::RearDoorOpen, false);
     EndSequence();
     engine().log().Info("Passenger dropped off");
     if (rb) rb->SetKinematic(false);
@@ -260,7 +265,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
         if (level < 0 || static_cast<std::size_t>(level) >= spawnScript->missions.size()) co_return;
         SceneNode* mission = spawnScript->missions[static_cast<std::size_t>(level)];
         for (std::size_t i = 0; mission && i < mission->childCount(); ++i) {
-            if (mission->child(i).CompareTag("Customer")) {
+            if (mission->child(i).CompareTag(kMissionStopTag)) {
                 mission->child(i).SetActive(true);  // the next stop
                 break;
             }

@@ -4,6 +4,8 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
+#include "world/FigureModel.h"
+#include "world/TaxiModel.h"
 
 class Image;
 class Rigidbody;
@@ -40,6 +42,7 @@ public:
     Text* failReason = nullptr;
 
 private:
+    void ParkOnPose(const SceneNode& zone);
     void ParkedAtPickUp(SceneNode& zone);
     void ParkedAtDropOff(SceneNode& zone);
     void BeginSequence();
@@ -49,8 +52,8 @@ private:
     TimedRoutine DelayCustomerGetOut();
     void TouchedTraffic(SceneNode& car);
     TimedRoutine DelayMinusXp();
-    void SwitchModelPart(int part, bool on);
-    void SwitchCustomerPart(int part, bool on);
+    void SwitchModelPart(TaxiPart part, bool on);
+    void SwitchCustomerPart(FigurePart part, bool on);
     void ShowBlackout();
 
     SceneNode* customer = nullptr;

@@ -7,6 +7,8 @@
 #include "game/PrefKeys.h"
 #include "game/Saturating.h"
 #include "platform/Engine.h"
+#include "world/CourseModel.h"
+#include "world/MissionModel.h"
 
 namespace {
 
@@ -93,9 +95,9 @@ void SpawnHandler::SpawnMission(int level) {
     SceneNode* mission = At(missions, level);
     if (!mission) return;
     mission->SetActive(true);
-    if (mission->childCount() > 0) PlaceTaxiAt(mission->child(0));
+    if (SceneNode* start = FindPart(*mission, MissionPart::Start)) PlaceTaxiAt(*start);
     for (std::size_t i = 0; i < mission->childCount(); ++i) {
-        if (mission->child(i).CompareTag("Customer")) missionCustomers = SaturatingAdd(missionCustomers, 1);
+        if (mission->child(i).CompareTag(kMissionStopTag)) missionCustomers = SaturatingAdd(missionCustomers, 1);
     }
 }
 
@@ -103,7 +105,7 @@ void SpawnHandler::SpawnDrivingTest(int level) {
     SceneNode* test = At(drivingTest, level);
     if (test) {
         test->SetActive(true);
-        if (test->childCount() > 0) PlaceTaxiAt(test->child(0));
+        if (SceneNode* start = FindPart(*test, CoursePart::Start)) PlaceTaxiAt(*start);
     }
     GamePlayScript* game = GamePlayScript::_instance;
     if (game && level >= 1 && static_cast<std::size_t>(level) <= GameConstants::drivingtestObjective.size()) {

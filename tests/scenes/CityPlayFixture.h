@@ -6,6 +6,7 @@
 #include "GamePlayFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/GameHooks.h"
+#include "world/ZoneModel.h"
 
 // The real game-play scene one physics step a frame, with the player's taxi placed by hand.
 class CityPlayTest : public GamePlayTest {
@@ -47,5 +48,5 @@ protected:
         return *taxi;
     }
     Rigidbody& TaxiBody() { return *Taxi().GetComponent<Rigidbody>(); }
-    void ParkOn(SceneNode& zone) { ASSERT_EQ(TeleportPlayer(zone.child(0)), ""); }
+    void ParkOn(SceneNode& zone) { ASSERT_EQ(TeleportPlayer(PartOf(zone, ZonePart::ParkingPose)), ""); }
 };

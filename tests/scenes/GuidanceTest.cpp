@@ -11,6 +11,7 @@
 #include "platform/WaypointMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/GameHooks.h"
+#include "world/FigureModel.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(GuidanceTest, ACompletedMissionSumsUpItsRewardsAndTheTimeLeftWithLateRewa
     Play(4);
     Click("btn.OkGotIt");
     Steps(1);
-    ParkOn(Node("missions/mission.1/stop.1").child(5));
+    ParkOn(PartOf(Node("missions/mission.1/stop.1"), FigurePart::Zone));
     SecondsUntil([&] { return Active("levelcompleteScreen"); });
     ASSERT_TRUE(Active("levelcompleteScreen"));
     int secondsLeft = static_cast<int>(timer().timeVal);
@@ -231,9 +232,9 @@ TEST_F(GuidanceTest, ACompletedTestSumsUpItsRewardsWithoutAClock) {
 
 TEST_F(GuidanceTest, ACareerThatRanOutSumsUpWhatItsDropOffsPaid) {
     Play(3);
-    ParkOn(Node("Customer").child(5));
+    ParkOn(PartOf(Node("Customer"), FigurePart::Zone));
     SecondsUntil([&] { return engine.Find("Destination") != nullptr; });
-    ParkOn(Node("Destination").child(5));
+    ParkOn(PartOf(Node("Destination"), FigurePart::Zone));
     SecondsUntil([&] { return Active("objectiveScreen"); });
     PressOk();
     int coins = Pref(PrefKeys::TotalCoins);
@@ -248,7 +249,7 @@ TEST_F(GuidanceTest, ACareerThatRanOutSumsUpWhatItsDropOffsPaid) {
 TEST_F(GuidanceTest, TheDestinationLineNamesThePlaceAndCountsDownTheMetresAsTheTaxiDrivesUp) {
     Play(1);
     EXPECT_FALSE(Active("destinationDisplay"));  // nobody on board yet
-    ParkOn(Node("Customer").child(5));
+    ParkOn(PartOf(Node("Customer"), FigurePart::Zone));
     Steps(101);
     EXPECT_FALSE(Active("destinationDisplay"));  // boarding
     PressOk();  // the next-delivery message stands over it
@@ -262,7 +263,7 @@ TEST_F(GuidanceTest, TheDestinationLineNamesThePlaceAndCountsDownTheMetresAsTheT
         EXPECT_EQ(text.rfind(place + " \u00b7 ", 0), 0u) << text;
         return std::stoi(text.substr(place.size() + 4));
     };
-    Vec3 zone = destination.child(5).position(), from = Taxi().position();
+    Vec3 zone = PartOf(destination, FigurePart::Zone).position(), from = Taxi().position();
     float straight = std::hypot(zone.x - from.x, zone.z - from.z);
     int far = metres();
     EXPECT_NEAR(far, straight, 5.01);

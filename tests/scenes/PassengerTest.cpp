@@ -15,6 +15,9 @@
 #include "scenes/GameHooks.h"
 #include "sound/SoundManager.h"
 #include "world/PlayerTriggerHandler.h"
+#include "world/CourseModel.h"
+#include "world/FigureModel.h"
+#include "world/MissionModel.h"
 #include "world/SpawnHandler.h"
 
 namespace {
@@ -51,7 +54,7 @@ protected:
 TEST_F(PassengerTest, FreeRoamPickUpAndDropOffPayAndPlaceTheNextPassenger) {
     Play(1);
     SceneNode& passenger = Node("Customer");
-    SceneNode& zone = passenger.child(5);
+    SceneNode& zone = PartOf(passenger, FigurePart::Zone);
     PlayerTriggerHandler& handler = *Taxi().GetComponent<PlayerTriggerHandler>();
     ParkOn(zone);
     Steps(100);
@@ -70,8 +73,8 @@ TEST_F(PassengerTest, FreeRoamPickUpAndDropOffPayAndPlaceTheNextPassenger) {
     EXPECT_TRUE(ModelPart("doorOpenRight"));
     EXPECT_FALSE(ModelPart("doorClosedLeft"));
     EXPECT_FALSE(ModelPart("doorClosedRight"));
-    EXPECT_TRUE(passenger.child(2).activeSelf());
-    EXPECT_TRUE(passenger.child(4).activeSelf());
+    EXPECT_TRUE(PartOf(passenger, FigurePart::PizzaBox).activeSelf());
+    EXPECT_TRUE(PartOf(passenger, FigurePart::Thanks).activeSelf());
     EXPECT_TRUE(passenger.GetComponent<Animator>()->GetBool("receive"));
     Audio* thanks = SoundManager::GetMusicAudio(handler.Driver_Thankining);
     ASSERT_NE(thanks, nullptr);
@@ -109,7 +112,7 @@ TEST_F(PassengerTest, FreeRoamPickUpAndDropOffPayAndPlaceTheNextPassenger) {
     EXPECT_NE(ObjectiveText().find("Deliver a Pizza to " + label + "."), std::string::npos) << ObjectiveText();
 
     game().OK_ButtonPressed();
-    ParkOn(destination->child(5));
+    ParkOn(PartOf(*destination, FigurePart::Zone));
     Steps(101);
     EXPECT_TRUE(TaxiBody().isKinematic());
     EXPECT_TRUE(Active("Canvas/blackoutImg"));
@@ -118,7 +121,7 @@ TEST_F(PassengerTest, FreeRoamPickUpAndDropOffPayAndPlaceTheNextPassenger) {
     EXPECT_NEAR(SecondsUntil([&] { return ModelPart("rearDoorOpen"); }), 2.0, kOneFrame);
     EXPECT_FALSE(ModelPart("rearDoorClosed"));
     EXPECT_FALSE(ModelPart("passengerSeat"));
-    EXPECT_TRUE(destination->child(4).activeSelf());
+    EXPECT_TRUE(PartOf(*destination, FigurePart::Thanks).activeSelf());
     EXPECT_EQ(Pref(PrefKeys::TotalXP, 0), 100);
     EXPECT_NEAR(SecondsUntil([&] { return !TaxiBody().isKinematic(); }), 5.0, kOneFrame);
     EXPECT_TRUE(ModelPart("rearDoorClosed"));
@@ -153,7 +156,7 @@ TEST_F(PassengerTest, TopSpeedIsTheTablesBeforeAndAfterTheFirstPassenger) {
     EXPECT_FLOAT_EQ(TaxiBody().drag(), 0.05f);
     float before = topSpeed();
     SceneNode& passenger = Node("Customer");
-    ParkOn(passenger.child(5));
+    ParkOn(PartOf(passenger, FigurePart::Zone));
     Steps(101);
     SecondsUntil([&] { return !passenger.activeSelf(); });
     EXPECT_FLOAT_EQ(TaxiBody().drag(), 0.05f);
@@ -167,7 +170,7 @@ TEST_F(PassengerTest, CareerPickUpHoldsTheCountdownAndTheDropOffPaysTwoHundredXp
     TimerScript& timer = Timer();
     EXPECT_FALSE(timer.stop);
     SceneNode& passenger = Node("Customer");
-    ParkOn(passenger.child(5));
+    ParkOn(PartOf(passenger, FigurePart::Zone));
     Steps(101);
     EXPECT_TRUE(timer.stop);  // the sequence does not count against the player
     float left = timer.timeVal;
@@ -179,7 +182,7 @@ TEST_F(PassengerTest, CareerPickUpHoldsTheCountdownAndTheDropOffPaysTwoHundredXp
 
     SceneNode* destination = engine.Find("Destination");
     ASSERT_NE(destination, nullptr);
-    ParkOn(destination->child(5));
+    ParkOn(PartOf(*destination, FigurePart::Zone));
     Steps(101);
     EXPECT_NEAR(SecondsUntil([&] { return !TaxiBody().isKinematic(); }), 7.0, kOneFrame);
     EXPECT_EQ(Pref(PrefKeys::TotalXP, 0), 200);
@@ -196,7 +199,7 @@ TEST_F(PassengerTest, CareerPickUpHoldsTheCountdownAndTheDropOffPaysTwoHundredXp
 
 TEST_F(PassengerTest, LeavingAZoneBeforeItFillsEmptiesTheIndicator) {
     Play(1);
-    SceneNode& zone = Node("Customer").child(5);
+    SceneNode& zone = PartOf(Node("Customer"), FigurePart::Zone);
     ParkOn(zone);
     Steps(60);
     EXPECT_NEAR(Fill(), 0.6f, 0.001f);
@@ -345,13 +348,15 @@ TEST_F(PassengerTest, TwoStopMissionGoesStopByStopAndCompletesOnTheLast) {
     Play(4);
     SceneNode& mission = Node("missions/mission.2");
     EXPECT_TRUE(mission.activeSelf());
-    EXPECT_EQ(Taxi().position(), mission.child(0).position());  // at the mission's start
+    EXPECT_EQ(Taxi().position(), PartOf(mission, MissionPart::Start).position());  // at the mission's start
     EXPECT_EQ(Spawner().missionCustomers, 2);
     EXPECT_EQ(Timer().timeVal, 120.0f - 0.02f);
     game().OkGotIt();
-    EXPECT_TRUE(mission.child(1).activeSelf());
-    EXPECT_FALSE(mission.child(2).activeSelf());
-    ParkOn(mission.child(1).child(5));
+    ASSERT_NE(mission.Find("stop.1"), nullptr);
+    ASSERT_NE(mission.Find("stop.2"), nullptr);
+    EXPECT_TRUE(mission.Find("stop.1")->activeSelf());
+    EXPECT_FALSE(mission.Find("stop.2")->activeSelf());
+    ParkOn(PartOf(*mission.Find("stop.1"), FigurePart::Zone));
     Steps(101);
     StepSeconds(7.1);
     EXPECT_EQ(Spawner().missionCustomers, 1);
@@ -376,7 +381,7 @@ TEST_F(PassengerTest, EachTestOpensItsOwnCourseStartsTheTaxiThereAndStatesItsObj
         Play(2);
         for (int t = 1; t <= 3; ++t) EXPECT_EQ(Node("drivingTests/test." + std::to_string(t)).activeSelf(), t == level) << t;
         SceneNode& course = Node("drivingTests/test." + std::to_string(level));
-        EXPECT_EQ(Taxi().position(), course.child(0).position());
+        EXPECT_EQ(Taxi().position(), PartOf(course, CoursePart::Start).position());
         EXPECT_TRUE(Active("Canvas/objectiveScreen"));
         EXPECT_EQ(ObjectiveText(), GameConstants::drivingtestObjective[static_cast<std::size_t>(level - 1)]);
     }

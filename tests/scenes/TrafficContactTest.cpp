@@ -7,6 +7,8 @@
 #include "platform/WaypointMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/GameHooks.h"
+#include "world/FigureModel.h"
+#include "world/ZoneModel.h"
 
 namespace {
 
@@ -95,18 +97,18 @@ TEST_F(TrafficContactTest, TrafficKeepsItsDistanceFromTheTaxiAndNobodyIsFined) {
         Play(1, 1000);
         Node("traffic").SetActive(false);  // nothing in the way while the taxi gets there
         auto park = [&](SceneNode& zone) {
-            ASSERT_EQ(TeleportPlayer(zone.child(0)), "");
+            ASSERT_EQ(TeleportPlayer(PartOf(zone, ZonePart::ParkingPose)), "");
             Steps(101);
         };
         if (c.taxi == Where::Standing || c.taxi == Where::Driving) {
             ASSERT_EQ(TeleportPlayer(Node("taxiSpawnPoints/taxiSpawnPoint.0")), "");
         } else {
-            park(Node("Customer").child(5));
+            park(PartOf(Node("Customer"), FigurePart::Zone));
             ASSERT_FLOAT_EQ(TaxiBody().drag(), 1000);
             if (c.taxi == Where::AtDropOff) {
                 SecondsUntil([&] { return TaxiBody().drag() < 1; }, 8);  // on board
                 game().OK_ButtonPressed();
-                park(engine.Find("Destination")->child(5));
+                park(PartOf(*engine.Find("Destination"), FigurePart::Zone));
                 ASSERT_TRUE(TaxiBody().isKinematic());
             }
         }

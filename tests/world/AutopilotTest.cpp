@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "world/AiCarStopScript.h"
 #include "world/Autopilot.h"
+#include "world/ZoneModel.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ protected:
             body->mass = 1300;
             Collider::AddBox(car, {2, 1.5f, 4.4f});
             Collider::AddBox(car, {3, 1.5f, 5.6f}, true);
-            car.AddComponent<VehicleController>().tuning = {18, 5.5f, 14, 6, 7.0f, 1.2f, 5.2f};
+            car.AddComponent<VehicleController>().tuning = {.topSpeed = 18, .acceleration = 5.5f, .braking = 14, .reverseSpeed = 6,
+                                                            .grip = 7.0f, .handbrakeGrip = 1.2f, .turnRadius = 5.2f};
             pilot = &car.AddComponent<Autopilot>();
             pilot->grid.xs.assign(std::begin(kStreets), std::end(kStreets));
             pilot->grid.zs.assign(std::begin(kStreets), std::end(kStreets));
@@ -50,7 +52,7 @@ protected:
         zone.SetTag("Customer");
         zone.SetPositionAndRotation(pose, Quat::Euler({0, yaw, 0}));
         Collider::AddBox(zone, {4, 1, 8}, true);
-        zone.AddChild("parkingPose");
+        AddPart(zone, ZonePart::ParkingPose, "parkingPose");
         return zone;
     }
 
