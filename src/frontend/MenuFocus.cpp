@@ -17,11 +17,7 @@ Vec2 CentreOf(const Button& button) { return UiRect::RectOf(button.node()).cente
 }  // namespace
 
 bool MenuFocus::Driving(Engine& engine) {
-    bool driving = false;
-    engine.ForEachNode([&](SceneNode& n) {
-        if (!driving && n.name() == "btn.Accelerate" && n.activeInHierarchy()) driving = true;
-    });
-    return driving;
+    return engine.ui().Shows(ButtonRole::Accelerate);
 }
 
 bool MenuFocus::Reachable(Engine& engine, Button& button) {

@@ -63,22 +63,6 @@ struct View {
     }
 };
 
-// Presses the first active, interactable button with one of these names; false when none.
-bool PressFirst(Engine& engine, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        Button* pressed = nullptr;
-        engine.ForEachNode([&](SceneNode& n) {
-            Button* b = n.GetComponent<Button>();
-            if (!pressed && b && n.name() == name && n.activeInHierarchy() && b->interactable) pressed = b;
-        });
-        if (pressed) {
-            pressed->Click();
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::string& why) {
@@ -169,25 +153,28 @@ void SdlFrontend::Layout(int& x, int& y, float& scale) const {
 }
 
 // Escape, or the pad's B and Start: resume or pause in play, close the exit question, else back.
-// Over an ad they skip or close the ad only, once its buttons show.
+// Over an ad they skip or close the ad only, once its buttons show. The keys press buttons by
+// their role, never by name, so a builder may rename a button without the keys losing it.
 void SdlFrontend::Back(Engine& engine) {
     focus_.Clear();
     if (engine.ads().showing()) {
-        PressFirst(engine, {"btn.SkipAd", "btn.CloseAd"});
+        engine.ui().PressFirstOf({ButtonRole::SkipAd, ButtonRole::CloseAd});
         return;
     }
     // A card over the screen closes before the screen under it goes back.
-    PressFirst(engine, {"btn.CloseControls", "btn.DismissHint", "btn.Resume", "btn.Pause", "btn.OnExit.false", "btn.BacktoMM"});
+    engine.ui().PressFirstOf({ButtonRole::CloseCard, ButtonRole::DismissHint, ButtonRole::Resume, ButtonRole::Pause,
+                              ButtonRole::Decline, ButtonRole::Back});
 }
 
 // Return, or the pad's A: the highlighted button, else the OK of whatever text is showing.
 void SdlFrontend::Confirm(Engine& engine) {
     if (focus_.Press(engine)) return;
     if (engine.ads().showing()) {
-        PressFirst(engine, {"btn.CloseAd"});
+        engine.ui().PressFirstOf({ButtonRole::CloseAd});
         return;
     }
-    PressFirst(engine, {"btn.DismissHint", "btn.OK_ButtonPressed", "btn.OkGotIt", "btn.CloseOrderPanel"});
+    engine.ui().PressFirstOf(
+        {ButtonRole::DismissHint, ButtonRole::Acknowledge, ButtonRole::AcknowledgeCall, ButtonRole::CloseNotice});
 }
 
 bool SdlFrontend::PumpEvents(Engine& engine) {
@@ -294,10 +281,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                     minimised_ = false;
                     engine.SetApplicationPaused(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_ && !engine.ads().showing()) {
-                    engine.ForEachNode([](SceneNode& n) {
-                        Button* b = n.GetComponent<Button>();
-                        if (b && n.name() == "btn.Pause" && n.activeInHierarchy() && b->interactable) b->Click();
-                    });
+                    engine.ui().PressFirstOf({ButtonRole::Pause});
                 }
                 break;
             default:

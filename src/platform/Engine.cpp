@@ -78,7 +78,14 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view name) {
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(*this, std::string(name), *index);
-    registry_.BuilderAt(*index)(*scene);
+    try {
+        registry_.BuilderAt(*index)(*scene);
+    } catch (const std::exception& e) {
+        // Half a scene is never entered: what was built is dropped unwoken, and the caller keeps
+        // the scene that shows, as for a name that is not in the list.
+        log_.Error("scene '" + std::string(name) + "' cannot be loaded: " + e.what());
+        return nullptr;
+    }
     return scene;
 }
 
@@ -89,19 +96,21 @@ bool Engine::LoadScene(std::string_view name) {
     }
     if (inFrame_) {
         pendingSceneLoad_ = name;
-    } else {
-        ReplaceScene(BuildScene(name));
+        return true;
     }
+    std::unique_ptr<Scene> scene = BuildScene(name);
+    if (!scene) return false;
+    ReplaceScene(std::move(scene));
     return true;
 }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
+    if (!next) return;  // a scene that could not be built: the one showing stays
     if (active_) {
         TearDown(active_->root());
         active_.reset();
     }
     active_ = std::move(next);
-    if (!active_) return;
     active_->root().SetHierarchyRoot(true);  // wakes the scene, depth first
     sceneLoaded.Raise(*active_);
 }

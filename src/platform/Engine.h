@@ -103,7 +103,10 @@ public:
     // Scenes.
     SceneRegistry& scenes() { return registry_; }
     // Replaces the active scene with a registered one: at once between frames, at the end of the
-    // frame when called during one. False (and a log line) for a name that is not registered.
+    // frame when called during one. False (and a log line) for a name that is not registered, or
+    // for a scene whose builder throws when it is built at once; a builder that throws at the end
+    // of a frame leaves a log line. Either way the scene that shows stays, and the line names the
+    // scene and the builder's reason.
     bool LoadScene(std::string_view name);
     Scene* activeScene() const { return active_.get(); }
     // Holds the nodes that outlive scene loads.

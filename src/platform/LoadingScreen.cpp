@@ -65,6 +65,12 @@ void LoadingScreen::EndOfFrame() {
             progress_ = std::clamp(static_cast<int>(std::floor(share * 100.0)), 0, 100);
             if (progress_ < 100) return;
             loaded_ = engine_.BuildScene(target_);
+            if (!loaded_) {
+                // The target could not be built (the log says why): the loading scene stays and
+                // nobody is told to continue into a scene that is not there.
+                Finish();
+                return;
+            }
             if (!manualActivation_) {
                 engine_.ReplaceScene(std::move(loaded_));
                 Finish();

@@ -72,14 +72,6 @@ void BuildCallScenery(SceneNode& callingscene, GamePlayScript& c, int selectedMi
     }
 }
 
-DrivingButtons DrivingButtonsOf(SceneNode& controls) {
-    auto button = [&](const char* name) {
-        SceneNode* node = controls.Find(name);
-        return node ? node->GetComponent<Button>() : nullptr;
-    };
-    return {button("btn.SteerLeft"), button("btn.SteerRight"), button("btn.Accelerate"), button("btn.Brake")};
-}
-
 }  // namespace
 
 void BuildGamePlayScene(Scene& scene) {
@@ -87,34 +79,33 @@ void BuildGamePlayScene(Scene& scene) {
     AudioSystem& audio = engine.audio();
     SceneNode& root = scene.root();
 
+    // Every level stands on the city: one that does not load (a CityError naming the file and
+    // the line) fails the scene's load before anything is built, and the engine keeps the scene
+    // that shows.
+    CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
+    RoadGrid grid;
+    for (int i = 0; i <= plan.columns; ++i) grid.xs.push_back(plan.StreetX(i));
+    for (int j = 0; j <= plan.rows; ++j) grid.zs.push_back(plan.StreetZ(j));
+    grid.lane = plan.OuterLane();
+
     // The city first: its spawn handler wakes before the controller, as a level needs.
     SceneNode& map = root.AddChild("map");
     SceneNode& traffic = root.AddChild("traffic");
     SceneNode& waypointSystem = root.AddChild("waypointSystem");
     std::vector<SceneNode*> taxis = BuildTaxis(root, {});
-    SpawnHandler* spawner = nullptr;
-    RoadGrid grid;
-    try {
-        CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
-        for (int i = 0; i <= plan.columns; ++i) grid.xs.push_back(plan.StreetX(i));
-        for (int j = 0; j <= plan.rows; ++j) grid.zs.push_back(plan.StreetZ(j));
-        grid.lane = plan.OuterLane();
-        CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
-        // Traffic keeps its distance from the taxi as from a car ahead (only the one that is
-        // out counts: the others are switched off).
-        if (auto* system = waypointSystem.GetComponent<WaypointSystem>()) {
-            for (SceneNode* taxi : taxis) system->AddObstacle(*taxi, kTaxiBody * 0.5f);
-        }
-        LevelContent content = BuildLevelContent(root, *city.sites, plan);
-        spawner = &city.spawnHandler->AddComponent<SpawnHandler>();
-        spawner->taxiSpawnPoints = city.taxiSpawnPoints;
-        spawner->characters = std::move(content.characters);
-        spawner->missions = std::move(content.missions);
-        spawner->drivingTest = std::move(content.drivingTest);
-        spawner->all_Taxis = taxis;
-    } catch (const CityError& e) {
-        engine.log().Error(std::string("City: ") + e.what());  // the scene plays on without a city
+    CityNodes city = BuildCity(root, plan, map, traffic, waypointSystem);
+    // Traffic keeps its distance from the taxi as from a car ahead (only the one that is out
+    // counts: the others are switched off).
+    if (auto* system = waypointSystem.GetComponent<WaypointSystem>()) {
+        for (SceneNode* taxi : taxis) system->AddObstacle(*taxi, kTaxiBody * 0.5f);
     }
+    LevelContent content = BuildLevelContent(root, *city.sites, plan);
+    SpawnHandler& spawner = city.spawnHandler->AddComponent<SpawnHandler>();
+    spawner.taxiSpawnPoints = city.taxiSpawnPoints;
+    spawner.characters = std::move(content.characters);
+    spawner.missions = std::move(content.missions);
+    spawner.drivingTest = std::move(content.drivingTest);
+    spawner.all_Taxis = taxis;
 
     SceneNode& bikeCamera = root.AddChild("BikeCamera");
     bikeCamera.SetTag(Camera::kMainCameraTag);
@@ -127,8 +118,9 @@ void BuildGamePlayScene(Scene& scene) {
     SceneNode& callingScene = root.AddChild("callingScene");  // the restaurant backdrop of the call
     SceneNode& callingscene = root.AddChild("callingscene");  // the callers and their cameras
 
+    // The controller runs the level timer that stands beside it on its node.
     SceneNode& controllerNode = root.AddChild("GameController");
-    controllerNode.AddComponent<TimerScript>();
+    TimerScript& timer = controllerNode.AddComponent<TimerScript>();
     GamePlayScript& c = controllerNode.AddComponent<GamePlayScript>();
     c.map = &map;
     c.traffic = &traffic;
@@ -136,7 +128,7 @@ void BuildGamePlayScene(Scene& scene) {
     c.BikeCamera = &bikeCamera;
     c.callingScene = &callingScene;
     c.callingscene = &callingscene;
-    c.spawnhandler = spawner;
+    c.spawnhandler = &spawner;
     c.buttonclickSound = audio.LoadClip("sounds/button_click.ogg");
     c.levelfailedSound = audio.LoadClip("sounds/level_failed.ogg");
     c.levelcompleteSound = audio.LoadClip("sounds/level_complete.ogg");
@@ -147,12 +139,10 @@ void BuildGamePlayScene(Scene& scene) {
 
     SceneNode& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
-    BuildGamePlayScreens(canvas, c, audio);
+    GamePlayScreens screens = BuildGamePlayScreens(canvas, c, timer, audio);
 
     // The cars listen to the on-screen controls and hand their zones to the screens.
-    DrivingButtons buttons = DrivingButtonsOf(*c.BikeControlBtns);
-    Text* failReason = canvas.Find("levelfailScreen/failReason")->GetComponent<Text>();
-    c.GetComponent<TimerScript>()->failReason = failReason;
+    const DrivingButtons& buttons = screens.drivingButtons;
     AudioClipRef thanks = audio.LoadClip("sounds/thank_you.ogg");
     for (SceneNode* taxi : taxis) {
         auto& controller = *taxi->GetComponent<VehicleController>();
@@ -161,13 +151,13 @@ void BuildGamePlayScene(Scene& scene) {
         controller.accelerateButton = buttons.accelerate;
         controller.brakeButton = buttons.brake;
         PlayerTriggerHandler& handler = taxi->AddComponent<PlayerTriggerHandler>();
-        handler.spawnScript = spawner;
-        handler.parkingImg = canvas.Find("parkingImg")->GetComponent<Image>();
-        handler.blackoutImg = canvas.Find("blackoutImg")->GetComponent<Image>();
+        handler.spawnScript = &spawner;
+        handler.parkingImg = screens.parkingImg;
+        handler.blackoutImg = screens.blackoutImg;
         handler.Driver_Thankining = thanks;
         handler.ControlBtns = c.BikeControlBtns;
         handler.citymap = c.citymap;
-        handler.failReason = failReason;
+        handler.failReason = screens.failReason;
         Autopilot& pilot = taxi->AddComponent<Autopilot>();
         pilot.grid = grid;
         pilot.controls = c.BikeControlBtns;

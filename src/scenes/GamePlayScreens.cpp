@@ -7,6 +7,7 @@
 #include "game/LevelSummary.h"
 #include "game/ModeHint.h"
 #include "game/TimerScript.h"
+#include "platform/ui/Button.h"
 #include "platform/AudioSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -44,9 +45,15 @@ void Reveal(SceneNode& label, SceneNode* okButton, const AudioClipRef& tick) {
     reveal.okButton = okButton;
 }
 
-void BuildHud(SceneNode& canvas, GamePlayScript& c) {
+// The parts of the HUD that the taxis read.
+struct Hud {
+    Image* parkingImg = nullptr;
+    DrivingButtons drivingButtons;
+};
+
+Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     c.gpButtons = &ui::Group(canvas, "gpButtons", {kTopLeft, {640, 360}, {1280, 720}});
-    ui::MakeButton(*c.gpButtons, "btn.Pause", "II", {kTopRight, {-55, 55}, {80, 80}}, [&c] { c.Pause(); });
+    ui::MakeButton(*c.gpButtons, "btn.Pause", "II", {kTopRight, {-55, 55}, {80, 80}}, [&c] { c.Pause(); }).role = ButtonRole::Pause;
 
     c.vehicleButtons = &ui::Group(canvas, "vehicleButtons", {kTopLeft, {640, 360}, {1280, 720}});
     ui::MakeButton(*c.vehicleButtons, "btn.ShowGPButtons", "Menu", {kTopRight, {-55, 55}, {80, 80}},
@@ -74,12 +81,14 @@ void BuildHud(SceneNode& canvas, GamePlayScript& c) {
     SceneNode& timerDisplay = ui::Panel(canvas, "timerDisplay", {kTop, {0, 50}, {180, 70}}, palette::kPanel);
     Text& timeText = *ui::Label(timerDisplay, "timeText", "15", {kCentre, {0, 0}, {160, 60}}, 44).GetComponent<Text>();
     timerDisplay.SetActive(false);
-    c.GetComponent<TimerScript>()->timeText = &timeText;
+    timer.timeText = &timeText;
 
     // The parking indicator: it fills while the taxi stands in a zone.
     SceneNode& parking = ui::Panel(canvas, "parkingImg", {kBottom, {0, -200}, {360, 28}}, palette::kGood);
-    parking.GetComponent<Image>()->fillAmount = 0;
-    parking.GetComponent<Image>()->raycastTarget = false;
+    Hud hud;
+    hud.parkingImg = parking.GetComponent<Image>();
+    hud.parkingImg->fillAmount = 0;
+    hud.parkingImg->raycastTarget = false;
     parking.SetActive(false);
 
     c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, Color{0.05f, 0.07f, 0.1f, 0.85f});
@@ -87,12 +96,23 @@ void BuildHud(SceneNode& canvas, GamePlayScript& c) {
     c.citymap->SetActive(false);
 
     c.BikeControlBtns = &ui::Group(canvas, "BikeControlBtns", {kTopLeft, {640, 360}, {1280, 720}});
-    ui::MakeButton(*c.BikeControlBtns, "btn.SteerLeft", "<", {kBottomLeft, {95, -95}, {130, 130}}, nullptr);
-    ui::MakeButton(*c.BikeControlBtns, "btn.SteerRight", ">", {kBottomLeft, {245, -95}, {130, 130}}, nullptr);
-    ui::MakeButton(*c.BikeControlBtns, "btn.Brake", "B", {kBottomRight, {-245, -95}, {130, 130}}, nullptr, palette::kBad);
-    ui::MakeButton(*c.BikeControlBtns, "btn.Accelerate", "A", {kBottomRight, {-95, -95}, {130, 130}}, nullptr,
-                   palette::kGood);
+    // No click actions: the cars read whether each is held.
+    auto control = [&c](const char* name, const char* caption, Place place, ButtonRole role, Color color) {
+        Button& button = ui::MakeButton(*c.BikeControlBtns, name, caption, place, nullptr, color);
+        button.role = role;
+        return &button;
+    };
+    // Made in their order as children (left, right, brake, accelerate), which scripts count on.
+    Button* left = control("btn.SteerLeft", "<", {kBottomLeft, {95, -95}, {130, 130}}, ButtonRole::SteerLeft,
+                           palette::kTaxiYellow);
+    Button* right = control("btn.SteerRight", ">", {kBottomLeft, {245, -95}, {130, 130}}, ButtonRole::SteerRight,
+                            palette::kTaxiYellow);
+    Button* brake = control("btn.Brake", "B", {kBottomRight, {-245, -95}, {130, 130}}, ButtonRole::Brake, palette::kBad);
+    Button* accelerate = control("btn.Accelerate", "A", {kBottomRight, {-95, -95}, {130, 130}}, ButtonRole::Accelerate,
+                                 palette::kGood);
+    hud.drivingButtons = {.steerLeft = left, .steerRight = right, .accelerate = accelerate, .brake = brake};
     c.BikeControlBtns->SetActive(false);
+    return hud;
 }
 
 void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& tick) {
@@ -100,32 +120,37 @@ void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& 
     c.StartObjectiveScreen = &ui::Group(canvas, "StartObjectiveScreen", {kTopLeft, {640, 360}, {1280, 720}});
     SceneNode& order = ui::Panel(*c.StartObjectiveScreen, "orderPanel", {kTop, {0, 185}, {760, 140}}, palette::kPanel);
     SceneNode& orderText = ui::Label(order, "orderText", "", {kCentre, {-60, 0}, {600, 120}}, 28);
-    SceneNode& closeOrder = ui::MakeButton(order, "btn.CloseOrderPanel", "OK", {kCentre, {310, 0}, {100, 60}},
-                                           [&c] { c.StartObjectiveScreen->SetActive(false); })
-                                .node();
-    Reveal(orderText, &closeOrder, tick);
+    Button& closeOrder = ui::MakeButton(order, "btn.CloseOrderPanel", "OK", {kCentre, {310, 0}, {100, 60}},
+                                        [&c] { c.StartObjectiveScreen->SetActive(false); });
+    closeOrder.role = ButtonRole::CloseNotice;
+    Reveal(orderText, &closeOrder.node(), tick);
     c.StartObjectiveScreen->SetActive(false);
 
     // The objective screen: the timer stands still while it shows.
     c.objectiveScreen = &Screen(canvas, "objectiveScreen");
     SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, {0, 0}, {780, 320}}, palette::kPanel);
     SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -40}, {720, 200}}, 32);
-    SceneNode& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -55}, {200, 70}},
-                                   [&c] { c.OK_ButtonPressed(); })
-                        .node();
-    Reveal(objectiveText, &ok, tick);
+    Button& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -55}, {200, 70}},
+                                [&c] { c.OK_ButtonPressed(); });
+    ok.role = ButtonRole::Acknowledge;
+    Reveal(objectiveText, &ok.node(), tick);
 }
 
-void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
+// The parts of the modal screens wired elsewhere: the reason a level failed (the taxis and the
+// timer write it) and the pause screen's Controls button (bound once the controls card stands).
+struct ModalScreens {
+    Text* failReason = nullptr;
+    Button* showControls = nullptr;
+};
+
+ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
+    ModalScreens made;
     c.pauseScreen = &Screen(canvas, "pauseScreen");
     SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 520});
-    ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -90}, {300, 70}}, [&c] { c.Resume(); });
+    ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -90}, {300, 70}}, [&c] { c.Resume(); }).role = ButtonRole::Resume;
     ui::MakeButton(pause, "btn.Restart", "Restart", {kCentre, {0, -5}, {300, 70}}, [&c] { c.Restart(); });
     ui::MakeButton(pause, "btn.Home", "Home", {kCentre, {0, 80}, {300, 70}}, [&c] { c.Home(); });
-    // Opens the controls card built over everything at the end (found by name then).
-    ui::MakeButton(pause, "btn.ShowControls", "Controls", {kCentre, {0, 165}, {300, 60}}, [&pause] {
-        if (SceneNode* card = pause.parent()->Find("controlsCard")) card->SetActive(true);
-    });
+    made.showControls = &ui::MakeButton(pause, "btn.ShowControls", "Controls", {kCentre, {0, 165}, {300, 60}}, nullptr);
     AddAdCaller(*c.pauseScreen, AdLocation::Pause);
 
     c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
@@ -144,7 +169,8 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ui::Label(failed, "levelSummary", "", {kCentre, {0, -125}, {500, 40}}, 24, palette::kTaxiYellow)
         .AddComponent<LevelSummary>()
         .withTimeLeft = false;
-    ui::Label(failed, "failReason", "", {kCentre, {0, -80}, {500, 50}}, 30, palette::kBad);
+    made.failReason =
+        ui::Label(failed, "failReason", "", {kCentre, {0, -80}, {500, 50}}, 30, palette::kBad).GetComponent<Text>();
     ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 10}, {300, 70}}, [&c] { c.Restart(); });
     ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 110}, {300, 70}}, [&c] { c.Home(); });
     AddAdCaller(*c.levelfailScreen, AdLocation::GameEnd);
@@ -160,15 +186,19 @@ void BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
         const char* name;
         const char* title;
     };
-    for (Licence l : {Licence{&c.beginnerDrivingLicense, "beginnerDrivingLicense", "BEGINNER LICENSE"},
-                      Licence{&c.advanceDrivingLicense, "advanceDrivingLicense", "ADVANCE LICENSE"},
-                      Licence{&c.proDrivingLicense, "proDrivingLicense", "PRO LICENSE"}}) {
+    const Licence licences[] = {
+        {.field = &c.beginnerDrivingLicense, .name = "beginnerDrivingLicense", .title = "BEGINNER LICENSE"},
+        {.field = &c.advanceDrivingLicense, .name = "advanceDrivingLicense", .title = "ADVANCE LICENSE"},
+        {.field = &c.proDrivingLicense, .name = "proDrivingLicense", .title = "PRO LICENSE"},
+    };
+    for (const Licence& l : licences) {
         SceneNode& panel = ui::Panel(canvas, l.name, {kCentre, {0, -40}, {560, 300}}, Color{0.95f, 0.92f, 0.8f, 1});
         ui::Label(panel, "title", l.title, {kCentre, {0, -60}, {520, 70}}, 44, palette::kDarkInk);
         ui::Label(panel, "subtitle", "Driving licence awarded", {kCentre, {0, 40}, {520, 50}}, 28, palette::kDarkInk);
         panel.SetActive(false);
         *l.field = &panel;
     }
+    return made;
 }
 
 void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
@@ -178,7 +208,8 @@ void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
     ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, 30);
     c.ConversationDialogbox->SetActive(false);
     ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -140}, {180, 70}},
-                   [&c] { c.OkGotIt(); }, palette::kGood);
+                   [&c] { c.OkGotIt(); }, palette::kGood)
+        .role = ButtonRole::AcknowledgeCall;
 }
 
 // Bottom centre, between the two clusters of driving buttons and above the banner.
@@ -209,7 +240,8 @@ SceneNode& BuildModeHint(SceneNode& canvas) {
               "or the buttons on screen. Escape pauses.",
               {kCentre, {0, 80}, {780, 70}}, 22, Color{0.8f, 0.85f, 0.9f, 1});
     ui::MakeButton(card, "btn.DismissHint", "Let's go", {kBottom, {0, -55}, {240, 64}}, [&hint] { hint.DismissHint(); },
-                   palette::kGood);
+                   palette::kGood)
+        .role = ButtonRole::DismissHint;
     ui::Label(card, "hintPress", "Press any key or tap to start", {kBottom, {0, -12}, {600, 24}}, 18,
               Color{0.7f, 0.72f, 0.78f, 1});
     screen.SetActive(false);
@@ -218,17 +250,27 @@ SceneNode& BuildModeHint(SceneNode& canvas) {
 
 }  // namespace
 
-void BuildGamePlayScreens(SceneNode& canvas, GamePlayScript& controller, AudioSystem& audio) {
+GamePlayScreens BuildGamePlayScreens(SceneNode& canvas, GamePlayScript& controller, TimerScript& timer, AudioSystem& audio) {
+    GamePlayScreens made;
     SceneNode& blackout = ui::Shade(canvas, "blackoutImg", Color{0, 0, 0, 1});
-    blackout.GetComponent<Image>()->raycastTarget = false;
+    made.blackoutImg = blackout.GetComponent<Image>();
+    made.blackoutImg->raycastTarget = false;
     blackout.AddComponent<Blackout>();
     blackout.SetActive(false);
 
-    BuildHud(canvas, controller);
+    Hud hud = BuildHud(canvas, controller, timer);
+    made.parkingImg = hud.parkingImg;
+    made.drivingButtons = hud.drivingButtons;
     BuildTextScreens(canvas, controller, audio.LoadClip("sounds/letter_tick.ogg"));
     BuildCallWindow(canvas, controller);
-    BuildModalScreens(canvas, controller);
+    ModalScreens modal = BuildModalScreens(canvas, controller);
+    made.failReason = modal.failReason;
+    timer.failReason = modal.failReason;
     DestinationGuide& guide = BuildDestinationGuide(canvas, controller);
     guide.hideWhile.push_back(&BuildModeHint(canvas));
-    guide.hideWhile.push_back(&BuildControlsCard(canvas));
+    // Last, so that it covers everything, the pause screen's own Controls button included.
+    SceneNode& controlsCard = BuildControlsCard(canvas);
+    guide.hideWhile.push_back(&controlsCard);
+    modal.showControls->AddListener([&controlsCard] { controlsCard.SetActive(true); });
+    return made;
 }

@@ -4,6 +4,7 @@
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/detail/ControlsCard.h"
 #include "scenes/menu/MenuPanels.h"
@@ -24,9 +25,10 @@ void BuildMainMenuScene(Scene& scene) {
     menu::BuildStartScreen(canvas, menu);
     menu::BuildLevelSelection(canvas, menu);
     menu::BuildShowroom(root, canvas, menu);
-    menu::BuildSettings(canvas, menu);
+    menu::SettingsPanel settings = menu::BuildSettings(canvas, menu);
     menu::BuildVideoStore(canvas, menu);
     menu::BuildHeader(canvas, menu);
     menu::BuildExitQuestion(canvas, menu);
-    BuildControlsCard(canvas);  // opened from the settings, over the header too
+    SceneNode& controlsCard = BuildControlsCard(canvas);  // opened from the settings, over the header too
+    settings.showControls->AddListener([&controlsCard] { controlsCard.SetActive(true); });
 }

@@ -1,5 +1,6 @@
 #include "frontend/MenuFocus.h"
 #include "game/GameConstants.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/SceneFixture.h"
 
 namespace {
@@ -46,6 +47,27 @@ TEST_F(MenuFocusTest, NoHighlightWhileDriving) {
     EXPECT_FALSE(focus.Move(engine, MenuFocus::Direction::Left));
     EXPECT_EQ(Focused(), "");
     EXPECT_FALSE(focus.Press(engine));
+}
+
+// Driving is known by the accelerator's role, so a renamed accelerator still hands the arrows
+// to the car.
+TEST_F(MenuFocusTest, AnyShownAcceleratorHandsTheArrowsToTheCar) {
+    engine.scenes().Register("pedals", [](Scene& scene) {
+        SceneNode& canvas = scene.root().AddChild("canvas");
+        canvas.AddComponent<Canvas>();
+        for (const char* name : {"menuButton", "footPedal"}) {
+            SceneNode& node = canvas.AddChild(name);
+            node.AddComponent<UiRect>(Vec2{0, 0}, Vec2{name[0] == 'm' ? 400.0f : 900.0f, 360}, Vec2{200, 60});
+            node.AddComponent<Button>().role = name[0] == 'm' ? ButtonRole::None : ButtonRole::Accelerate;
+        }
+    });
+    engine.LoadScene("pedals");
+    Frames(1);
+    EXPECT_FALSE(focus.Move(engine, MenuFocus::Direction::Left));
+    EXPECT_EQ(Focused(), "");
+    engine.Find("canvas/footPedal")->SetActive(false);  // the controls hidden: the menus have the arrows
+    EXPECT_TRUE(focus.Move(engine, MenuFocus::Direction::Left));
+    EXPECT_EQ(Focused(), "menuButton");
 }
 
 }  // namespace

@@ -126,6 +126,28 @@ TEST_F(AdNetworksTest, ARewardedVideoRunsFifteenSecondsUnlessSkipped) {
     EXPECT_EQ(results.back(), EngineAdsShowResult::Skipped);
 }
 
+// The window's Escape and Return reach the ad card's buttons by their roles.
+TEST_F(AdNetworksTest, TheCardsButtonsAnswerTheSkipAndCloseRolesOnceTheyShow) {
+    EngineAdsClient& engineAds = ads().engineAds();
+    engineAds.Initialize("game", false);
+    Seconds(1.2);
+    engineAds.Show(EngineAdsClient::kRewardedPlacement, [this](EngineAdsShowResult r) { results.push_back(r); });
+    EXPECT_FALSE(engine.ui().PressFirstOf({ButtonRole::CloseAd})) << "a video cannot be closed before its end";
+    ASSERT_TRUE(engine.ui().PressFirstOf({ButtonRole::SkipAd, ButtonRole::CloseAd}));
+    Frames(1);
+    EXPECT_EQ(results, std::vector<EngineAdsShowResult>{EngineAdsShowResult::Skipped});
+
+    auto interstitial = ads().admob().CreateInterstitial("unit");
+    interstitial->LoadAd({});
+    Seconds(1.2);
+    interstitial->Show();
+    Seconds(1);
+    EXPECT_FALSE(engine.ui().PressFirstOf({ButtonRole::SkipAd, ButtonRole::CloseAd})) << "no skip, and no close yet";
+    Seconds(2.2);
+    EXPECT_TRUE(engine.ui().PressFirstOf({ButtonRole::SkipAd, ButtonRole::CloseAd}));
+    EXPECT_FALSE(ads().showing());
+}
+
 TEST_F(AdNetworksTest, OneFullScreenAdAtATimeAndAnUnreadyShowFails) {
     EngineAdsClient& engineAds = ads().engineAds();
     auto record = [this](EngineAdsShowResult r) { results.push_back(r); };

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "EngineFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -48,6 +50,50 @@ TEST_F(UiTest, TapGoesToTheTopmostActiveInteractableButton) {
     Tap({680, 360});
     Tap({1000, 100});  // nothing there
     EXPECT_EQ(clicks, (std::vector<std::string>{"btn.Under", "btn.Over", "btn.Under"}));
+}
+
+TEST_F(UiTest, PressFirstOfTakesTheRolesInOrderAndOnlyPressableButtons) {
+    under->role = ButtonRole::Resume;
+    over->role = ButtonRole::Pause;  // corner keeps None
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool pressedOne;
+        const char* clicked;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the first role given wins", [] {}, true, "btn.Over"},
+             {"a disabled button is passed over", [this] { over->interactable = false; }, true, "btn.Under"},
+             {"so is a hidden one", [this] { over->node().SetActive(false); }, true, "btn.Under"},
+             {"none of the roles can be pressed", [this] {
+                  under->node().SetActive(false);
+                  over->interactable = false;
+              },
+              false, ""},
+         }) {
+        SCOPED_TRACE(c.what);
+        for (Button* b : {under, over}) {
+            b->node().SetActive(true);
+            b->interactable = true;
+        }
+        clicks.clear();
+        c.change();
+        EXPECT_EQ(engine.ui().PressFirstOf({ButtonRole::Pause, ButtonRole::Resume}), c.pressedOne);
+        EXPECT_EQ(clicks, *c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{});
+    }
+    // Every button without a role has None: a key never stands for it.
+    EXPECT_FALSE(engine.ui().PressFirstOf({ButtonRole::None}));
+    EXPECT_FALSE(engine.ui().Shows(ButtonRole::None));
+}
+
+TEST_F(UiTest, ShowsCountsShownButtonsPressableOrNot) {
+    over->role = ButtonRole::Accelerate;
+    EXPECT_TRUE(engine.ui().Shows(ButtonRole::Accelerate));
+    over->interactable = false;
+    EXPECT_TRUE(engine.ui().Shows(ButtonRole::Accelerate));
+    over->node().SetActive(false);
+    EXPECT_FALSE(engine.ui().Shows(ButtonRole::Accelerate));
+    EXPECT_FALSE(engine.ui().Shows(ButtonRole::Brake));
 }
 
 TEST_F(UiTest, PanelImageAboveAButtonTakesTheTap) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "GamePlayFixture.h"
+#include "support/TempDir.h"
 #include "platform/WaypointMover.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GameHooks.h"
@@ -231,6 +236,69 @@ TEST_F(CitySceneTest, TrafficNeverLocksInTenMinutes) {
 TEST_F(CitySceneTest, DrivingTestSwitchesTheTrafficOff) {
     Start(2);
     EXPECT_TRUE(engine.FindAllWithTag("Traffic").empty());
+}
+
+// The game's assets with a city of our own: a copy of the real one with a statement the loader
+// refuses at its end, or no city file at all.
+class BrokenCityTest : public ::testing::Test {
+protected:
+    BrokenCityTest() : engine(WithAssets(assets.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(PIZZACAB_ASSETS_DIR)) {
+            if (entry.path().filename() == "city") continue;
+            std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        }
+        std::filesystem::create_directories(assets / "city");
+        RegisterScenes(engine.scenes());
+        engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 1);
+    }
+    static EngineOptions WithAssets(const std::filesystem::path& folder) {
+        EngineOptions o;
+        o.echoLog = false;
+        o.assetsDirectory = folder;
+        o.loadingSeconds = 0.1;
+        DeclareGameSettings(o.settings);
+        o.settings.Set("networkReachability", std::string("offline"));  // no interstitial in the way
+        return o;
+    }
+    // Writes the real city with `statement` added at its end; returns the number of that line.
+    int WriteCityEndingWith(const std::string& statement) {
+        std::ifstream real(std::string(PIZZACAB_ASSETS_DIR) + "/city/city.txt");
+        std::stringstream text;
+        text << real.rdbuf();
+        std::string city = text.str();
+        int line = static_cast<int>(std::count(city.begin(), city.end(), '\n')) + 1;
+        std::ofstream(assets / "city" / "city.txt") << city << statement << "\n";
+        return line;
+    }
+    std::string CityFile() const { return (assets / "city" / "city.txt").string(); }
+    std::string Active() const { return engine.activeScene() ? engine.activeScene()->name() : "no scene"; }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.Frame(1.0 / 60);
+    }
+
+    TempDir assets;
+    Engine engine;
+};
+
+TEST_F(BrokenCityTest, ACityThatDoesNotLoadStopsThePlaySceneAndTheMenuStays) {
+    int line = WriteCityEndingWith("bridge 0 0");
+    engine.LoadScene("_MainMenu");
+    EXPECT_FALSE(engine.LoadScene("_GamePlay"));
+    EXPECT_EQ(Active(), "_MainMenu");
+    EXPECT_TRUE(engine.log().Contains("scene '_GamePlay' cannot be loaded: " + CityFile() + ":" + std::to_string(line) +
+                                      ": unknown statement 'bridge'"))
+        << "the error names the scene, the file, the line and the reason";
+}
+
+TEST_F(BrokenCityTest, FromTheMenuTheLoadingScreenStaysAndSaysWhy) {
+    engine.LoadScene("_MainMenu");  // no city file at all
+    engine.Frame(1.0 / 60);
+    engine.Find("Canvas/_MMobject/btn.PlayLevel.1")->GetComponent<Button>()->Click();
+    Seconds(3);
+    EXPECT_EQ(Active(), "LoadScreen");
+    EXPECT_FALSE(LoadingScreen::IsLoading());
+    EXPECT_TRUE(engine.log().Contains("scene '_GamePlay' cannot be loaded: "));
+    EXPECT_TRUE(engine.log().Contains(CityFile())) << "the error names the file it could not read";
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ SceneNode& Label(SceneNode& parent, const std::string& name, const std::string& 
 }
 
 SceneNode& AdButton(SceneNode& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 at,
-                    std::function<void()>& target) {
+                    std::function<void()>& target, ButtonRole role) {
     SceneNode& node = Box(parent, name, anchor, at, {180, 60}, kButton);
+    Button& button = node.AddComponent<Button>();
+    button.role = role;
     // The target is read when pressed, so that each ad's own handler runs.
-    node.AddComponent<Button>().AddListener([&target] {
+    button.AddListener([&target] {
         if (auto f = target) f();
     });
     Label(node, "caption", caption, {0, 0}, {180, 60}, 26, kButtonInk);
@@ -62,8 +64,8 @@ SceneNode& AdScreen::Card() {
     SceneNode& bar = Box(track, "adProgress", {0.5f, 0.5f}, {0, 0}, {700, 22}, kAccent);
     bar.GetComponent<Image>()->raycastTarget = false;
     Label(panel, "adCountdown", "", {0, 160}, {700, 40}, 26);
-    AdButton(card, "btn.CloseAd", "Close", {1, 0}, {-120, 50}, onClose_);
-    AdButton(card, "btn.SkipAd", "Skip", {1, 1}, {-120, -50}, onSkip_);
+    AdButton(card, "btn.CloseAd", "Close", {1, 0}, {-120, 50}, onClose_, ButtonRole::CloseAd);
+    AdButton(card, "btn.SkipAd", "Skip", {1, 1}, {-120, -50}, onSkip_, ButtonRole::SkipAd);
     card_ = &card;
     return card;
 }

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ui/ButtonRole.h"
 
 // A button: a tap on it (pointer down and up over it) calls its click actions in order.
 class Button : public Component {
 public:
     bool interactable = true;
+    // What the button does for the player; keys press buttons by role (UiSystem::PressFirstOf).
+    ButtonRole role = ButtonRole::None;
 
     void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
     // Drops every click action (a click under way still runs the ones it started with).

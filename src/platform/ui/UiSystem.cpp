@@ -69,3 +69,33 @@ void UiSystem::Forget(Button& button) {
     button.pressed_ = false;
     if (pressed_ == &button) pressed_ = nullptr;
 }
+
+Button* UiSystem::PressableWithRole(ButtonRole role) const {
+    Button* found = nullptr;
+    engine_.ForEachNode([&](SceneNode& node) {
+        Button* b = found ? nullptr : node.GetComponent<Button>();
+        if (b && b->role == role && b->interactable && node.activeInHierarchy()) found = b;
+    });
+    return found;
+}
+
+bool UiSystem::PressFirstOf(std::initializer_list<ButtonRole> roles) {
+    for (ButtonRole role : roles) {
+        if (role == ButtonRole::None) continue;  // None is every unassigned button: never a key's
+        if (Button* button = PressableWithRole(role)) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UiSystem::Shows(ButtonRole role) const {
+    if (role == ButtonRole::None) return false;
+    bool shown = false;
+    engine_.ForEachNode([&](SceneNode& node) {
+        if (shown || !node.activeInHierarchy()) return;
+        if (Button* b = node.GetComponent<Button>(); b && b->role == role) shown = true;
+    });
+    return shown;
+}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/Input.h"
 #include "platform/Vec3.h"
+#include "platform/ui/ButtonRole.h"
 
 class Button;
 class Engine;
@@ -24,8 +26,17 @@ public:
     std::vector<SceneNode*> DrawOrder() const;
     void Forget(Button& button);
 
+    // Presses the first button, in the order of the roles given, that has the role and can be
+    // pressed now (active in the hierarchy and interactable); among buttons of one role the
+    // first in the hierarchy wins. False when none could be pressed. A key stands for a list of
+    // roles in priority order, so a renamed button still answers its key.
+    bool PressFirstOf(std::initializer_list<ButtonRole> roles);
+    // A button of this role is active in the hierarchy, pressable or not.
+    bool Shows(ButtonRole role) const;
+
 private:
     SceneNode* TopmostTargetAt(Vec2 point) const;
+    Button* PressableWithRole(ButtonRole role) const;
 
     Engine& engine_;
     Button* pressed_ = nullptr;

@@ -16,15 +16,18 @@ struct Column {
 // Each line as the input code reads it: the keys and pad buttons of the car's controller, the
 // frontend's Escape, Return and F keys, and the buttons the driving view puts on screen.
 const Column kColumns[] = {
-    {"keyboardControls", "Keyboard",
-     "\u2191 or W  accelerate\n\u2193 or S  brake, reverse\n\u2190 \u2192 or A D  steer\nSpace  handbrake\n"
-     "Escape  pause, back\nReturn  OK\nF11  fullscreen\nF12  screenshot"},
-    {"gamepadControls", "Gamepad",
-     "Right trigger or\nd-pad up  accelerate\nLeft trigger or\nd-pad down  brake\nLeft stick or\nd-pad  steer\n"
-     "Start or B  pause, back\nA  OK"},
-    {"screenControls", "On screen",
-     "A (bottom right)\naccelerate\nB  brake, reverse\n< and > (bottom left)\nsteer\nII (top right)  pause\n"
-     "Tap a button to press it"},
+    {.name = "keyboardControls",
+     .title = "Keyboard",
+     .lines = "\u2191 or W  accelerate\n\u2193 or S  brake, reverse\n\u2190 \u2192 or A D  steer\nSpace  handbrake\n"
+              "Escape  pause, back\nReturn  OK\nF11  fullscreen\nF12  screenshot"},
+    {.name = "gamepadControls",
+     .title = "Gamepad",
+     .lines = "Right trigger or\nd-pad up  accelerate\nLeft trigger or\nd-pad down  brake\nLeft stick or\nd-pad  steer\n"
+              "Start or B  pause, back\nA  OK"},
+    {.name = "screenControls",
+     .title = "On screen",
+     .lines = "A (bottom right)\naccelerate\nB  brake, reverse\n< and > (bottom left)\nsteer\nII (top right)  pause\n"
+              "Tap a button to press it"},
 };
 
 }  // namespace
@@ -40,7 +43,8 @@ SceneNode& BuildControlsCard(SceneNode& canvas) {
         ui::Label(group, "lines", column.lines, {kTop, {0, 200}, {320, 320}}, 22);
         x += 340;
     }
-    ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {0, -45}, {220, 60}}, [&screen] { screen.SetActive(false); });
+    ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {0, -45}, {220, 60}}, [&screen] { screen.SetActive(false); })
+        .role = ButtonRole::CloseCard;
     screen.SetActive(false);
     return screen;
 }

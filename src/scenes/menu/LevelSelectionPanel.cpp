@@ -36,17 +36,42 @@ struct ModeCard {
 };
 
 const ModeCard kModes[] = {
-    {"Free roam", "Deliver pizzas to whoever is hungry.", "btn.FreeModeClicked", &Handler::FreeModeClicked, nullptr,
-     nullptr, nullptr, nullptr, 0},
-    {"Career", "Pick up passengers against the clock.", "btn.CareerModeClicked", &Handler::CareerModeClicked,
-     &Handler::careerMode, "btn.UnlockCareerMode", &Handler::UnlockCareerMode, &Handler::careerUnlockButton,
-     Handler::kCareerModePrice},
-    {"Missions", "Five orders, one phone call each.", "btn.MissionModeClicked", &Handler::MissionModeClicked,
-     &Handler::missionMode, "btn.UnlockMissionMode", &Handler::UnlockMissionMode, &Handler::missionUnlockButton,
-     Handler::kMissionModePrice},
-    {"Licence tests", "Three courses. Touch nothing.", "btn.DrivingLicenseModeClicked",
-     &Handler::DrivingLicenseModeClicked, &Handler::drivingTestMode, "btn.UnlockDrivingtestMode",
-     &Handler::UnlockDrivingtestMode, &Handler::drivingTestUnlockButton, Handler::kDrivingTestModePrice},
+    {.title = "Free roam",
+     .about = "Deliver pizzas to whoever is hungry.",
+     .playButton = "btn.FreeModeClicked",
+     .play = &Handler::FreeModeClicked,
+     .playField = nullptr,
+     .unlockButton = nullptr,
+     .unlock = nullptr,
+     .unlockField = nullptr,
+     .price = 0},
+    {.title = "Career",
+     .about = "Pick up passengers against the clock.",
+     .playButton = "btn.CareerModeClicked",
+     .play = &Handler::CareerModeClicked,
+     .playField = &Handler::careerMode,
+     .unlockButton = "btn.UnlockCareerMode",
+     .unlock = &Handler::UnlockCareerMode,
+     .unlockField = &Handler::careerUnlockButton,
+     .price = Handler::kCareerModePrice},
+    {.title = "Missions",
+     .about = "Five orders, one phone call each.",
+     .playButton = "btn.MissionModeClicked",
+     .play = &Handler::MissionModeClicked,
+     .playField = &Handler::missionMode,
+     .unlockButton = "btn.UnlockMissionMode",
+     .unlock = &Handler::UnlockMissionMode,
+     .unlockField = &Handler::missionUnlockButton,
+     .price = Handler::kMissionModePrice},
+    {.title = "Licence tests",
+     .about = "Three courses. Touch nothing.",
+     .playButton = "btn.DrivingLicenseModeClicked",
+     .play = &Handler::DrivingLicenseModeClicked,
+     .playField = &Handler::drivingTestMode,
+     .unlockButton = "btn.UnlockDrivingtestMode",
+     .unlock = &Handler::UnlockDrivingtestMode,
+     .unlockField = &Handler::drivingTestUnlockButton,
+     .price = Handler::kDrivingTestModePrice},
 };
 
 // A lock drawn from shapes (the font has no lock glyph) and a tick, in the button's top right
@@ -111,11 +136,11 @@ void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
         ui::Label(button.node(), "time", std::to_string(seconds) + " s", {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
         AddLevelBadge(button.node(), level, PrefKeys::UnlockedMission);
     }
-    ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); })
-        .interactable = false;
-    h.missionLeftBtn = page.Find("btn.MissionMoveLeft");
-    ui::MakeButton(page, "btn.MissionMoveRight", ">", {kRight, {-70, 0}, {90, 150}}, [&h] { h.MissionMoveRight(); });
-    h.missionRightButton = page.Find("btn.MissionMoveRight");
+    Button& left = ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); });
+    left.interactable = false;
+    h.missionLeftBtn = &left.node();
+    h.missionRightButton =
+        &ui::MakeButton(page, "btn.MissionMoveRight", ">", {kRight, {-70, 0}, {90, 150}}, [&h] { h.MissionMoveRight(); }).node();
 }
 
 void BuildDrivingTestPage(SceneNode& panel, LevelSelectionHandler& h) {

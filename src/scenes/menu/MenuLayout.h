@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/Text.h"
+#include "scenes/detail/CheckedFind.h"
 #include "scenes/detail/UiBuilder.h"
 
 // Shared pieces of the main menu's layout.
@@ -28,8 +29,6 @@ inline SceneNode& Card(SceneNode& parent, const std::string& name, const std::st
 }
 
 // A tall button's caption at a size that fits its width rather than its height.
-inline void SetCaptionSize(Button& button, int size) {
-    if (SceneNode* caption = button.node().Find("caption")) caption->GetComponent<Text>()->fontSize = size;
-}
+inline void SetCaptionSize(Button& button, int size) { ComponentAt<Text>(button.node(), "caption", "Text").fontSize = size; }
 
 }  // namespace menu

@@ -16,7 +16,7 @@ namespace palette = ui::palette;
 
 namespace menu {
 
-void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
+StartScreen BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& screen = ui::Shade(canvas, "_MMobject", Color{0.04f, 0.05f, 0.08f, 0.35f});
     m._MMobject = &screen;
     ui::Label(screen, "title", "PIZZA CAB", {kTop, {0, 170}, {900, 110}}, 96, palette::kTaxiYellow);
@@ -33,11 +33,13 @@ void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
         const char* caption;
         void (MainMenuScript::*action)();
     };
-    const Link links[] = {{"btn.Settings", "Settings", &MainMenuScript::Settings},
-                          {"btn.RateUs", "Rate us", &MainMenuScript::RateUs},
-                          {"btn.MoreApps", "More apps", &MainMenuScript::MoreApps},
-                          {"btn.btn_MoreGameClick", "Our games", &MainMenuScript::btn_MoreGameClick},
-                          {"btn.PrivacyPolicy", "Privacy", &MainMenuScript::PrivacyPolicy}};
+    const Link links[] = {
+        {.name = "btn.Settings", .caption = "Settings", .action = &MainMenuScript::Settings},
+        {.name = "btn.RateUs", .caption = "Rate us", .action = &MainMenuScript::RateUs},
+        {.name = "btn.MoreApps", .caption = "More apps", .action = &MainMenuScript::MoreApps},
+        {.name = "btn.btn_MoreGameClick", .caption = "Our games", .action = &MainMenuScript::btn_MoreGameClick},
+        {.name = "btn.PrivacyPolicy", .caption = "Privacy", .action = &MainMenuScript::PrivacyPolicy},
+    };
     float x = -2 * 210;
     for (const Link& link : links) {
         auto action = link.action;
@@ -47,9 +49,10 @@ void BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     }
     BuildPromoWindow(screen);
     AddAdCaller(screen, AdLocation::MainMenu);
+    return {.screen = &screen};
 }
 
-void BuildSettings(SceneNode& canvas, MainMenuScript& m) {
+SettingsPanel BuildSettings(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& panel = FullPanel(canvas, "settingsPannel");
     m.settingsPannel = &panel;
     SceneNode& card = Card(panel, "settingsCard", "Settings", {640, 470});
@@ -76,13 +79,12 @@ void BuildSettings(SceneNode& canvas, MainMenuScript& m) {
                        {kCentre, {(value - 1) * 190.0f, 0}, {170, 60}}, [&m, value] { m.GraphicSettingButton(value); });
     }
     ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {120, -50}, {220, 64}}, [&m] { m.CloseSettings(); });
-    // The controls card is built last, over everything: found by name when pressed.
-    ui::MakeButton(card, "btn.ShowControls", "Controls", {kBottom, {-120, -50}, {220, 64}}, [&canvas] {
-        if (SceneNode* controls = canvas.Find("controlsCard")) controls->SetActive(true);
-    });
+    // Bound by the scene builder once the controls card stands over everything.
+    Button& showControls = ui::MakeButton(card, "btn.ShowControls", "Controls", {kBottom, {-120, -50}, {220, 64}}, nullptr);
+    return {.panel = &panel, .showControls = &showControls};
 }
 
-void BuildVideoStore(SceneNode& canvas, MainMenuScript& m) {
+VideoStorePanel BuildVideoStore(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& panel = FullPanel(canvas, "watchVideoStore");
     m.watchVideoStore = &panel;
     WatchVideoStore& store = panel.AddComponent<WatchVideoStore>();
@@ -105,9 +107,10 @@ void BuildVideoStore(SceneNode& canvas, MainMenuScript& m) {
                                    palette::kBad);
     noVideo.SetActive(false);
     store.noVideoMessage = &noVideo;
+    return {.panel = &panel, .store = &store};
 }
 
-void BuildHeader(SceneNode& canvas, MainMenuScript& m) {
+Header BuildHeader(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& header = ui::Panel(canvas, "headerPannel", {kTop, {0, 40}, {1280, 80}}, Color{0.06f, 0.07f, 0.1f, 0.85f});
     m.headerPannel = &header;
     auto Display = [&header](const std::string& name, float x, const std::string& icon, Color ink) {
@@ -118,17 +121,23 @@ void BuildHeader(SceneNode& canvas, MainMenuScript& m) {
     };
     m._COINSobject = Display("_COINSobject", 140, "$", palette::kTaxiYellow);
     m._XPobject = Display("_XPobject", 380, "XP", palette::kInk);
-    ui::MakeButton(header, "btn.BacktoMM", "Back", {kRight, {-100, 0}, {160, 56}}, [&m] { m.BacktoMM(); },
-                   Color{0.85f, 0.87f, 0.9f, 1});
+    Button& back = ui::MakeButton(header, "btn.BacktoMM", "Back", {kRight, {-100, 0}, {160, 56}}, [&m] { m.BacktoMM(); },
+                                  Color{0.85f, 0.87f, 0.9f, 1});
+    back.role = ButtonRole::Back;
+    return {.panel = &header, .back = &back};
 }
 
-void BuildExitQuestion(SceneNode& canvas, MainMenuScript& m) {
+ExitQuestion BuildExitQuestion(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& panel = FullPanel(canvas, "exitPannel");
     m.exitPannel = &panel;
     SceneNode& card = Card(panel, "exitCard", "Leaving so soon?", {560, 300});
     ui::Label(card, "question", "The pizzas will get cold. Quit the game?", {kCentre, {0, -10}, {500, 60}}, 26);
-    ui::MakeButton(card, "btn.OnExit.true", "Quit", {kBottom, {-130, -55}, {220, 66}}, [&m] { m.OnExit(true); }, palette::kBad);
-    ui::MakeButton(card, "btn.OnExit.false", "Stay", {kBottom, {130, -55}, {220, 66}}, [&m] { m.OnExit(false); }, palette::kGood);
+    Button& quit =
+        ui::MakeButton(card, "btn.OnExit.true", "Quit", {kBottom, {-130, -55}, {220, 66}}, [&m] { m.OnExit(true); }, palette::kBad);
+    Button& stay =
+        ui::MakeButton(card, "btn.OnExit.false", "Stay", {kBottom, {130, -55}, {220, 66}}, [&m] { m.OnExit(false); }, palette::kGood);
+    stay.role = ButtonRole::Decline;
+    return {.panel = &panel, .quit = &quit, .stay = &stay};
 }
 
 }  // namespace menu
