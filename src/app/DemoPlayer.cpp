@@ -1,5 +1,6 @@
 #include "app/DemoPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -41,6 +42,14 @@ void DemoPlayer::Begin(int mode) {
     coins_ = engine_.prefs().GetInt("Total_Coins", 0);
     xp_ = engine_.prefs().GetInt("Total_XP", 0);
     logSeen_ = engine_.log().lines().size();
+    wallStart_ = std::chrono::steady_clock::now();
+}
+
+void DemoPlayer::PrintSummary() {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    double played = engine_.time().unscaledTime();
+    out_ << "demo: " << events_ << " events in " << played << " s of play, "
+         << static_cast<int>(played / std::max(wall, 1e-6)) << " s of play a second\n";
 }
 
 void DemoPlayer::Report(const std::string& what) {

@@ -1,22 +1,27 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
+#include <string>
+
+#include "app/FrameLoop.h"
 
 class Engine;
 
 // `--demo`: the autopilot plays a mode on its own. It dismisses the mode's first-time hint and
-// objective screens after a moment,
-// restarts a level that ended, and prints one line per event (pick-up, drop-off, coins, XP,
-// level end) with the game time it happened at.
-class DemoPlayer {
+// objective screens after a moment, restarts a level that ended, and prints one line per event
+// (pick-up, drop-off, coins, XP, level end) with the game time it happened at, and a summary
+// when the run is over.
+class DemoPlayer : public FrameDriver {
 public:
     DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
     // Starts the mode (1 free roam, 2 test, 3 career, 4 mission) in the game-play scene.
     void Begin(int mode);
-    // After every frame.
-    void AfterFrame();
-    int events() const { return events_; }
+    void AfterFrame() override;
+    // The closing line: the events seen, the seconds played and how many of them a second of
+    // the wall clock played since Begin().
+    void PrintSummary();
 
 private:
     void Report(const std::string& what);
@@ -27,4 +32,5 @@ private:
     std::size_t logSeen_ = 0;
     double hintSince_ = -1, objectiveSince_ = -1, endSince_ = -1;
     int events_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
 };

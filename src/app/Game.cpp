@@ -3,13 +3,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/DemoPlayer.h"
+#include "app/FrameLoop.h"
+#include "app/ScriptPlayer.h"
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/SdlFrontend.h"
-#include "app/ScriptPlayer.h"
 #include "platform/Engine.h"
 #include "scenes/GameHooks.h"
 #include "scenes/SceneList.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr int kBadStart = 2;
+// A game at the window follows the clock, but never by more than this many seconds a frame.
+constexpr double kLongestWindowedStep = 0.1;
 
 // The game's data files: $PIZZACAB_ASSETS when set, else the source tree's assets folder.
 std::filesystem::path AssetsDirectory() {
@@ -38,6 +42,21 @@ int FlushAtExit(Engine& engine, std::ostream& err, int exitCode) {
     engine.log().Error("Prefs: " + what);
     err << "pizzacab: " << what << "\n";
     return exitCode;
+}
+
+// What the scenes and, in a window, the front end lend a script.
+ScriptHooks GameScriptHooks(Engine& engine, SdlFrontend* window) {
+    ScriptHooks hooks;
+    hooks.setMode = SetGameMode;
+    hooks.teleport = TeleportPlayer;
+    hooks.autopilot = [&engine](bool on) { SetAutopilot(engine, on); };
+    if (window) {
+        hooks.screenshot = [&engine, window](const std::string& file) {
+            window->Draw(engine);
+            return window->Screenshot(file);
+        };
+    }
+    return hooks;
 }
 
 }  // namespace
@@ -101,59 +120,31 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return kBadStart;
     }
 
-    bool closed = false;
-    auto frame = [&engine, &window, &closed, step = launch.dt] {
-        if (window && !window->PumpEvents(engine)) {
-            closed = true;
-            engine.application().Quit();
-        }
-        engine.Frame(step);
-        if (window) {
-            window->Draw(engine);
-            window->Present();
-        }
-    };
+    // Pick the run's parts. A demo wins over a script, which wins over a game played by hand.
+    // Demos and scripts step by --dt even in a window, so that the same seed plays the same run;
+    // only the game played at the window follows the clock.
+    FrameLoopParts parts;
+    parts.clock = FixedStepClock(launch.dt);
+    parts.finished = [&engine] { return engine.application().hasQuit(); };
+    std::optional<DemoPlayer> demo;
+    std::optional<ScriptPlayer> player;
     if (launch.demo) {
-        DemoPlayer demo(engine, out);
-        demo.Begin(launch.demoMode);
-        auto wallStart = std::chrono::steady_clock::now();
-        while (!engine.application().hasQuit() && engine.time().unscaledTime() < launch.demoSeconds) {
-            frame();
-            demo.AfterFrame();
-        }
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        out << "demo: " << demo.events() << " events in " << engine.time().unscaledTime() << " s of play, "
-            << static_cast<int>(engine.time().unscaledTime() / std::max(wall, 1e-6)) << " s of play a second\n";
-        return FlushAtExit(engine, err, 0);
+        demo.emplace(engine, out);
+        demo->Begin(launch.demoMode);
+        parts.driver = &*demo;
+        parts.finished = [&engine, seconds = launch.demoSeconds] {
+            return engine.application().hasQuit() || engine.time().unscaledTime() >= seconds;
+        };
+    } else if (script) {
+        player.emplace(engine, *script, launch.dt, GameScriptHooks(engine, window.get()), out, err);
+        parts.driver = &*player;
+        parts.finished = [&player] { return player->finished(); };
+    } else if (window) {
+        parts.clock = WallClock(kLongestWindowedStep);
     }
-    if (script) {
-        ScriptHooks hooks;
-        hooks.setMode = SetGameMode;
-        hooks.teleport = TeleportPlayer;
-        hooks.autopilot = [&engine](bool on) { SetAutopilot(engine, on); };
-        if (window) {
-            hooks.screenshot = [&engine, &window](const std::string& file) {
-                window->Draw(engine);
-                return window->Screenshot(file);
-            };
-        }
-        ScriptPlayer player(engine, frame, launch.dt, std::move(hooks), out, err);
-        return FlushAtExit(engine, err, player.Run(*script));
-    }
-    if (!window) {
-        while (!engine.application().hasQuit()) frame();
-        return FlushAtExit(engine, err, 0);
-    }
-    // A windowed game follows the clock, a step of at most 0.1 s.
-    auto last = std::chrono::steady_clock::now();
-    while (!engine.application().hasQuit()) {
-        auto now = std::chrono::steady_clock::now();
-        double step = std::min(0.1, std::chrono::duration<double>(now - last).count());
-        last = now;
-        if (!window->PumpEvents(engine)) break;
-        engine.Frame(step);
-        window->Draw(engine);
-        window->Present();
-    }
-    return FlushAtExit(engine, err, 0);
+
+    RunFrameLoop(engine, window.get(), parts);
+
+    if (demo) demo->PrintSummary();
+    return FlushAtExit(engine, err, player ? player->exitCode() : 0);
 }

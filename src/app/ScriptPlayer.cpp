@@ -58,29 +58,86 @@ SceneNode* One(std::vector<SceneNode*>& matches) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Engine& engine, std::function<void()> frame, double frameStep, ScriptHooks hooks,
-                           std::ostream& out, std::ostream& err)
-    : engine_(engine), frame_(std::move(frame)), frameStep_(frameStep), hooks_(std::move(hooks)), out_(out), err_(err) {}
+ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, double frameStep, ScriptHooks hooks, std::ostream& out,
+                           std::ostream& err)
+    : engine_(engine), script_(script), frameStep_(frameStep), hooks_(std::move(hooks)), out_(out), err_(err) {}
 
-int ScriptPlayer::Run(const Script& script) {
-    int failures = 0;
-    for (const ScriptCommand& command : script.commands) {
-        Outcome outcome;
+void ScriptPlayer::BeforeFrame() {
+    while (!finished_) {
+        if (waiting_.command) {
+            if (!WaitIsOver()) return;  // the coming frame is the wait's
+            continue;
+        }
+        if (next_ == script_.commands.size()) {
+            Finish();
+            return;
+        }
+        const ScriptCommand& command = script_.commands[next_++];
         if (quit_) {
-            outcome = {false, "a running game", "one that had quit"};
+            Report(command, {false, "a running game", "one that had quit"});
         } else {
-            outcome = Execute(command);
+            Begin(command);
         }
-        if (!outcome.held) {
-            ++failures;
-            err_ << script.file << ":" << command.line << ": " << command.source << ": expected " << outcome.expected
-                 << ", got " << outcome.got << "\n";
-        }
-        if (command.kind == ScriptCommand::Kind::Quit) break;
+        if (command.kind == ScriptCommand::Kind::Quit) Finish();
     }
+}
+
+void ScriptPlayer::AfterFrame() {
+    if (engine_.application().hasQuit()) quit_ = true;
+    if (waiting_.command) --waiting_.framesLeft;
+}
+
+void ScriptPlayer::Begin(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Wait:
+        case K::Until:
+            waiting_ = {&c, FramesFor(c.seconds), {}};
+            return;
+        case K::Frames:
+            waiting_ = {&c, c.count, {}};
+            return;
+        default:
+            Report(c, Execute(c));
+    }
+}
+
+// Asked before each frame while a command waits. A wait for a time or a number of frames always
+// holds; it ends early, held, when the game quits. An `until` is checked before every frame it
+// may run; when the game quits in one of them, it fails with what it saw before that frame.
+bool ScriptPlayer::WaitIsOver() {
+    const ScriptCommand& c = *waiting_.command;
+    Outcome outcome;
+    if (c.kind == ScriptCommand::Kind::Until) {
+        if (quit_) {
+            outcome = waiting_.last;
+        } else {
+            outcome = Evaluate(*c.condition);
+            if (!outcome.held && waiting_.framesLeft > 0) {
+                waiting_.last = outcome;
+                return false;
+            }
+        }
+        if (!outcome.held) outcome.expected += " within " + ShowNumber(c.seconds) + " s";
+    } else if (!quit_ && waiting_.framesLeft > 0) {
+        return false;
+    }
+    waiting_ = {};
+    Report(c, outcome);
+    return true;
+}
+
+void ScriptPlayer::Report(const ScriptCommand& command, const Outcome& outcome) {
+    if (outcome.held) return;
+    ++failures_;
+    err_ << script_.file << ":" << command.line << ": " << command.source << ": expected " << outcome.expected
+         << ", got " << outcome.got << "\n";
+}
+
+void ScriptPlayer::Finish() {
+    finished_ = true;
     err_.flush();
     out_.flush();
-    return failures == 0 ? 0 : 1;
 }
 
 int ScriptPlayer::FramesFor(double seconds) const {
@@ -91,37 +148,16 @@ int ScriptPlayer::FramesFor(double seconds) const {
     return static_cast<int>(frames);
 }
 
-bool ScriptPlayer::RunFrame() {
-    frame_();
-    if (engine_.application().hasQuit()) quit_ = true;
-    return !quit_;
-}
-
 ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     auto unavailable = [](const char* what) { return Outcome{false, what, "a build without it"}; };
     switch (c.kind) {
         case K::Wait:
-            for (int i = FramesFor(c.seconds); i > 0 && RunFrame(); --i) {
-            }
-            return {};
         case K::Frames:
-            for (int i = c.count; i > 0 && RunFrame(); --i) {
-            }
-            return {};
+        case K::Until:
+            break;  // begun by Begin(): their frames are the loop's
         case K::Expect:
             return Evaluate(*c.condition);
-        case K::Until: {
-            int budget = FramesFor(c.seconds);
-            for (int i = 0;; ++i) {
-                Outcome now = Evaluate(*c.condition);
-                if (now.held) return now;
-                if (i >= budget || !RunFrame()) {
-                    now.expected += " within " + ShowNumber(c.seconds) + " s";
-                    return now;
-                }
-            }
-        }
         case K::Click: {
             std::vector<SceneNode*> matches = ResolveRef(engine_, c.name);
             std::vector<SceneNode*> clickable;

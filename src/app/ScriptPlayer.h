@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/FrameLoop.h"
 #include "app/Script.h"
 
 class Engine;
@@ -18,31 +19,54 @@ struct ScriptHooks {
     std::function<std::string(const std::string& file)> screenshot;  // "" on success, else why not
 };
 
-// Plays a script against a running engine. Every command is tried; a failed one prints
+// Plays a script against a running engine, as the driver of its frame loop. Every command is
+// tried; a failed one prints
 //   FILE:LINE: COMMAND: expected ..., got ...
-// and the run goes on. Run() returns 0 when every command held, 1 when one failed.
-class ScriptPlayer {
+// and the run goes on. Once the game has quit, no frame runs any more and each command left
+// fails; a `quit` command ends the script.
+class ScriptPlayer : public FrameDriver {
 public:
-    ScriptPlayer(Engine& engine, std::function<void()> frame, double frameStep, ScriptHooks hooks,
-                 std::ostream& out, std::ostream& err);
+    // `script` must outlive the player. `frameStep` is the loop's fixed step in seconds, which
+    // turns a wait's seconds into frames.
+    ScriptPlayer(Engine& engine, const Script& script, double frameStep, ScriptHooks hooks, std::ostream& out,
+                 std::ostream& err);
 
-    int Run(const Script& script);
+    // Runs the commands that need no frame, up to the next one that waits for frames or the end.
+    void BeforeFrame() override;
+    void AfterFrame() override;
+    // Every command has been tried: the run is over.
+    bool finished() const { return finished_; }
+    // 0 when every command held, 1 when one failed.
+    int exitCode() const { return failures_ == 0 ? 0 : 1; }
 
 private:
     struct Outcome {
         bool held = true;
         std::string expected, got;
     };
+    // A `wait`, `frames` or `until` between its frames.
+    struct Waiting {
+        const ScriptCommand* command = nullptr;
+        int framesLeft = 0;  // the frames it runs at most from here
+        Outcome last;        // until: the condition as seen before the last frame
+    };
+    void Begin(const ScriptCommand& command);
+    bool WaitIsOver();
+    void Report(const ScriptCommand& command, const Outcome& outcome);
+    void Finish();
     Outcome Execute(const ScriptCommand& command);
     Outcome Evaluate(const ScriptCondition& condition) const;
     int FramesFor(double seconds) const;
-    bool RunFrame();
 
     Engine& engine_;
-    std::function<void()> frame_;
+    const Script& script_;
     double frameStep_;
     ScriptHooks hooks_;
     std::ostream& out_;
     std::ostream& err_;
+    std::size_t next_ = 0;  // the next command to begin
+    Waiting waiting_;
+    int failures_ = 0;
     bool quit_ = false;
+    bool finished_ = false;
 };
