@@ -116,7 +116,12 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     // The game starts at the first scene of the list, the splash, unless told otherwise.
     std::string start = launch.scene ? *launch.scene : engine.scenes().NameAt(0);
     if (!engine.LoadScene(start)) {
-        err << "pizzacab: there is no scene named '" << start << "'\n";
+        // The engine's log has said why a known scene could not be built.
+        if (engine.scenes().Has(start)) {
+            err << "pizzacab: the scene '" << start << "' cannot be loaded\n";
+        } else {
+            err << "pizzacab: there is no scene named '" << start << "'\n";
+        }
         return kBadStart;
     }
 
