@@ -29,8 +29,10 @@ fuzz: deps
 play: build
 	$(BUILD)/pizzacab
 
-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPIZZACAB_SANITIZE=ON > /dev/null
+# The release game comes first: the sanitizer build checks that its demos play as the release's do.
+sanitize: build
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPIZZACAB_SANITIZE=ON \
+		-DPIZZACAB_RELEASE_GAME=$(abspath $(BUILD))/pizzacab > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -80,6 +82,33 @@ void BM_FrameIdleWithWeb(benchmark::State& state) {
     for (auto _ : state) engine.Frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameIdleWithWeb);
+
+// One physics step with a crowd of overlaps: a car standing in N trigger zones at once, so that
+// each step sends 3N Stay events (the car hears each zone once, each zone both of its colliders).
+void BM_PhysicsStepWithOverlaps(benchmark::State& state) {
+    struct Listener : Component {
+        void OnTriggerStay(Collider& c) override { benchmark::DoNotOptimize(&c); }
+    };
+    const int zones = static_cast<int>(state.range(0));
+    Engine engine(Quiet());
+    engine.scenes().Register("b", [zones](Scene& s) {
+        SceneNode& car = s.root().AddChild("car");
+        car.AddComponent<Rigidbody>();
+        Collider::AddBox(car, {2, 1, 4});
+        Collider::AddBox(car, {3, 1, 5}, true);
+        car.AddComponent<Listener>();
+        for (int i = 0; i < zones; ++i) {
+            SceneNode& zone = s.root().AddChild("zone");
+            Collider::AddBox(zone, {6, 1, 6}, true);
+            zone.AddComponent<Listener>();
+        }
+    });
+    engine.LoadScene("b");
+    engine.Frame(0.02);
+    for (auto _ : state) engine.physics().Step(0.02);
+    state.SetItemsProcessed(state.iterations() * 3 * zones);
+}
+BENCHMARK(BM_PhysicsStepWithOverlaps)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // A prefs flush: encode ~40 keys and replace prefs.json atomically (with fsync).
 void BM_PrefsFlush(benchmark::State& state) {

@@ -35,6 +35,14 @@ void BM_GamePlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
 
+// The engine's physics step in the same scene: teleports in, the Box2D step, poses out, and the
+// comparison of the step's overlaps with the last one's that yields its events.
+void BM_PhysicsStep(benchmark::State& state) {
+    GamePlay game;
+    for (auto _ : state) game.engine.physics().Step(0.02);
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
 // The same Box2D world stepped alone, as the frame above steps it.
 void BM_PhysicsStepAlone(benchmark::State& state) {
     GamePlay game;

@@ -26,7 +26,8 @@ struct Collision;
 //   Start        once, in the Start phase of the first frame in which the component is enabled;
 //                always before its first Update or FixedUpdate.
 //   FixedUpdate  every physics step (0.02 s of scaled time; none while the time scale is 0),
-//                followed by trigger and contact events (OnTrigger*, OnCollision*).
+//                followed by trigger and contact events (OnTrigger*, OnCollision*; PhysicsWorld.h
+//                gives their order, and when the Exit of a side switched off comes).
 //   Update       every frame; routines due this frame resume right after all Updates.
 //   LateUpdate   after all Updates and routines (cameras follow here).
 //   OnApplicationPause  when the system pauses or resumes the app.

@@ -151,6 +151,7 @@ void Engine::DestroyImmediate(SceneNode& node) {
 void Engine::DestroyImmediate(Component& c) {
     SceneNode& node = c.node();
     if (c.enabled_) DisableComponent(c);
+    physics_.SendEndedOverlaps();  // while the collider still exists for the event to carry
     if (c.awoken_) {
         c.awoken_ = false;
         Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -177,6 +178,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::TearDown(SceneNode& node) {
     node.destroying_ = true;
     node.RefreshActivation();  // OnDisable down the subtree; their routines end
+    physics_.SendEndedOverlaps();  // the whole subtree is off; its colliders still exist
     std::vector<SceneNode*> subtree{&node};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
@@ -327,6 +329,7 @@ void Engine::RunAction(const std::function<void()>& action) {
 }
 
 void Engine::ApplyDeferredChanges() {
+    physics_.SendEndedOverlaps();  // before the destroys, so that Exit handlers may still Destroy
     while (!pendingDestroy_.empty()) {
         SceneNode* node = pendingDestroy_.front();
         pendingDestroy_.erase(pendingDestroy_.begin());

@@ -49,6 +49,9 @@ public:
     SceneNode* Find(std::string_view path) const;
     Scene* scene() const { return scene_; }
     Engine& engine() const { return engine_; }
+    // Counts nodes in the order they were made: a key that, unlike the node's address, is the
+    // same in every run of the same play (physics orders its events by it).
+    std::uint64_t serial() const { return serial_; }
 
     // Activation.
     void SetActive(bool active);
@@ -116,6 +119,7 @@ private:
     void Touch() { poseChanged_ = ++poseClock_; }
 
     static inline std::uint64_t poseClock_ = 0;
+    static inline std::uint64_t serialClock_ = 0;
 
     Engine& engine_;
     Scene* scene_;
@@ -127,6 +131,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     std::uint64_t poseChanged_ = 0;
+    std::uint64_t serial_ = ++serialClock_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool liveRoot_ = false;          // the root of a loaded scene

@@ -105,12 +105,13 @@ TEST(AppControllerTest, SwitchesNodesAndCollidersOffInGroups) {
     for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60);
     auto& counter = *zone->GetComponent<ExitCounter>();
 
-    AppController_Vok::CollidersOff({car, button, nullptr}, false);  // nodes without a collider pass
-    EXPECT_EQ(counter.exits, 1) << "switching a collider off ends its overlaps at once";
+    // As a button's action: the Exit comes when the action returns. Nodes without a collider pass.
+    engine.RunAction([&] { AppController_Vok::CollidersOff({car, button, nullptr}, false); });
+    EXPECT_EQ(counter.exits, 1) << "switching a collider off ends its overlaps";
     EXPECT_TRUE(car->activeSelf());
     AppController_Vok::CollidersOff({car}, true);
     for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60);
-    AppController_Vok::ButtonsOff({car, button}, false);
+    engine.RunAction([&] { AppController_Vok::ButtonsOff({car, button}, false); });
     EXPECT_EQ(counter.exits, 2) << "the collider took part in physics again";
     EXPECT_FALSE(button->activeSelf());
     AppController_Vok::ButtonsOff({button}, true);

@@ -100,6 +100,7 @@ void Collider::Attach() {
     }
 }
 
+// Box2D ends the contacts of the shape it loses; the physics world queues their Exits.
 void Collider::Detach() {
     PhysicsWorld& physics = engine().physics();
     if (ownBody_) {
@@ -112,5 +113,4 @@ void Collider::Detach() {
     }
     fixture_ = nullptr;
     rigidbody_ = nullptr;
-    physics.SendEndedOverlaps();
 }

@@ -35,7 +35,7 @@ public:
     float restitution = 0;  // cars do not bounce off walls
 
     // A switched-off collider takes no part in physics while its node stays active; switching it
-    // off ends its overlaps at once, as deactivating its node would.
+    // off ends its overlaps, as deactivating its node would (PhysicsWorld.h says when the Exits come).
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/Engine.h"
@@ -33,7 +34,10 @@ class PhysicsWorld::Listener final : public b2ContactListener {
 public:
     explicit Listener(PhysicsWorld& world) : world_(world) {}
     void BeginContact(b2Contact* contact) override { world_.touching_.insert(PairOf(contact)); }
-    void EndContact(b2Contact* contact) override { world_.touching_.erase(PairOf(contact)); }
+    void EndContact(b2Contact* contact) override {
+        world_.touching_.erase(PairOf(contact));
+        world_.changed_ = true;
+    }
 
 private:
     PhysicsWorld& world_;
@@ -68,10 +72,13 @@ std::uint32_t PhysicsWorld::Register(Collider& collider) {
     return id;
 }
 
-void PhysicsWorld::Unregister(Collider& collider) { colliders_.erase(collider.id_); }
+void PhysicsWorld::Unregister(Collider& collider) {
+    colliders_.erase(collider.id_);
+    changed_ = true;
+}
 
-std::set<PhysicsWorld::Relation> PhysicsWorld::CurrentRelations() const {
-    std::set<Relation> now;
+PhysicsWorld::Relations PhysicsWorld::CurrentRelations() const {
+    Relations now;
     for (auto [a, b] : touching_) {
         auto ia = colliders_.find(a), ib = colliders_.find(b);
         if (ia == colliders_.end() || ib == colliders_.end()) continue;
@@ -79,31 +86,40 @@ std::set<PhysicsWorld::Relation> PhysicsWorld::CurrentRelations() const {
         Collider& cb = *ib->second;
         if (!ca.isActiveAndEnabled() || !cb.isActiveAndEnabled()) continue;
         bool trigger = ca.isTrigger || cb.isTrigger;
-        now.emplace(&ca.receiver(), b, trigger);
-        now.emplace(&cb.receiver(), a, trigger);
+        now.push_back({ca.receiver().serial(), b, trigger, &ca.receiver()});
+        now.push_back({cb.receiver().serial(), a, trigger, &cb.receiver()});
     }
+    // A node with several colliders on one other collider hears it once.
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.Key() == y.Key(); }), now.end());
     return now;
 }
 
-void PhysicsWorld::Send(const Relation& r, int phase) {
-    auto [receiver, otherId, trigger] = r;
-    auto it = colliders_.find(otherId);
-    if (it == colliders_.end()) return;
-    Collider& other = *it->second;
-    if (phase != 2) {
-        if (!CurrentRelations().contains(r)) return;  // ended by an earlier event of this step
-    } else {
-        // The receiver of an ended overlap must still be a node that hears a live collider.
-        bool alive = std::any_of(colliders_.begin(), colliders_.end(),
-                                 [receiver = receiver](auto& entry) { return &entry.second->receiver() == receiver; });
-        if (!alive) return;
+// Rebuilds the live overlaps only after something ended one, not for every event.
+const PhysicsWorld::Relations& PhysicsWorld::Live() {
+    if (changed_) {
+        live_ = CurrentRelations();
+        changed_ = false;
     }
-    if (!receiver->activeInHierarchy()) return;
+    return live_;
+}
+
+bool PhysicsWorld::Holds(const Relation& r) {
+    const Relations& live = Live();
+    return std::binary_search(live.begin(), live.end(), r);
+}
+
+void PhysicsWorld::Send(const Relation& r, Phase phase) {
+    auto it = colliders_.find(r.other);
+    if (it == colliders_.end()) return;  // the other side is destroyed
+    if (phase != Phase::Exit && !Holds(r)) return;  // ended by an earlier event of this step
+    SceneNode* receiver = r.node.get();
+    if (!receiver || !receiver->activeInHierarchy()) return;
+    Collider& other = *it->second;
 
     std::vector<WeakRef<Component>> listeners;
     for (std::size_t i = 0; i < receiver->componentCount(); ++i) listeners.emplace_back(&receiver->component(i));
-    Rigidbody* mine = nullptr;
-    if (Rigidbody* rb = receiver->GetComponent<Rigidbody>()) mine = rb;
+    Rigidbody* mine = receiver->GetComponent<Rigidbody>();
     Vec3 relative = (other.attachedRigidbody() ? other.attachedRigidbody()->velocity() : Vec3{}) -
                     (mine ? mine->velocity() : Vec3{});
     Collision collision{other, other.attachedRigidbody(), relative};
@@ -111,22 +127,18 @@ void PhysicsWorld::Send(const Relation& r, int phase) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         try {
-            Deliver(*c, trigger, phase, other, collision);
+            Deliver(*c, r.trigger, phase, other, collision);
         } catch (const std::exception& e) {
             engine_.log().Exception("physics event of '" + receiver->path() + "': " + e.what());
         }
     }
 }
 
-void PhysicsWorld::Deliver(Component& c, bool trigger, int phase, Collider& other, Collision& collision) {
-    if (trigger) {
-        if (phase == 0) c.OnTriggerEnter(other);
-        if (phase == 1) c.OnTriggerStay(other);
-        if (phase == 2) c.OnTriggerExit(other);
-    } else {
-        if (phase == 0) c.OnCollisionEnter(collision);
-        if (phase == 1) c.OnCollisionStay(collision);
-        if (phase == 2) c.OnCollisionExit(collision);
+void PhysicsWorld::Deliver(Component& c, bool trigger, Phase phase, Collider& other, Collision& collision) {
+    switch (phase) {
+        case Phase::Enter: trigger ? c.OnTriggerEnter(other) : c.OnCollisionEnter(collision); break;
+        case Phase::Stay: trigger ? c.OnTriggerStay(other) : c.OnCollisionStay(collision); break;
+        case Phase::Exit: trigger ? c.OnTriggerExit(other) : c.OnCollisionExit(collision); break;
     }
 }
 
@@ -134,14 +146,14 @@ void PhysicsWorld::SendEndedOverlaps() {
     if (stepping_ || sending_) return;  // the step in progress sends them when it is done
     sending_ = true;
     while (true) {
-        std::set<Relation> now = CurrentRelations();
-        std::vector<Relation> ended;
-        for (const Relation& r : relations_) {
-            if (!now.contains(r)) ended.push_back(r);
-        }
+        const Relations& live = Live();
+        Relations ended;
+        std::set_difference(relations_.begin(), relations_.end(), live.begin(), live.end(), std::back_inserter(ended));
         if (ended.empty()) break;
-        for (const Relation& r : ended) relations_.erase(r);
-        for (const Relation& r : ended) Send(r, 2);
+        Relations kept;
+        std::set_difference(relations_.begin(), relations_.end(), ended.begin(), ended.end(), std::back_inserter(kept));
+        relations_ = std::move(kept);
+        for (const Relation& r : ended) Send(r, Phase::Exit);  // a handler may end more
     }
     sending_ = false;
 }
@@ -177,27 +189,24 @@ void PhysicsWorld::SyncFromBodies() {
 }
 
 void PhysicsWorld::Step(double seconds) {
+    SendEndedOverlaps();
     SyncIntoBodies();
     stepping_ = true;
     world_->Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
     stepping_ = false;
     SyncFromBodies();
 
-    std::set<Relation> now = CurrentRelations();
-    std::vector<Relation> began, ended;
-    for (const Relation& r : now) {
-        if (!relations_.contains(r)) began.push_back(r);
-    }
-    for (const Relation& r : relations_) {
-        if (!now.contains(r)) ended.push_back(r);
-    }
+    Relations now = CurrentRelations();
+    Relations began, ended;
+    std::set_difference(now.begin(), now.end(), relations_.begin(), relations_.end(), std::back_inserter(began));
+    std::set_difference(relations_.begin(), relations_.end(), now.begin(), now.end(), std::back_inserter(ended));
     relations_ = now;
+    live_ = std::move(now);
+    changed_ = false;
     sending_ = true;
-    for (const Relation& r : ended) Send(r, 2);
-    for (const Relation& r : began) Send(r, 0);
-    for (const Relation& r : now) {
-        if (relations_.contains(r)) Send(r, 1);  // every step the overlap lasts, its first included
-    }
+    for (const Relation& r : ended) Send(r, Phase::Exit);
+    for (const Relation& r : began) Send(r, Phase::Enter);
+    for (const Relation& r : relations_) Send(r, Phase::Stay);  // every step the overlap lasts, its first included
     sending_ = false;
     SendEndedOverlaps();  // overlaps that the events themselves ended
 }

@@ -28,8 +28,7 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (!body_) return;
-    body_->SetEnabled(false);
-    engine().physics().SendEndedOverlaps();
+    body_->SetEnabled(false);  // ends its contacts, which queues their Exits
 }
 
 void Rigidbody::OnDestroy() {
@@ -43,7 +42,6 @@ void Rigidbody::OnDestroy() {
     physics.DestroyBody(body_);
     body_ = nullptr;
     std::erase(physics.bodies_, this);
-    physics.SendEndedOverlaps();
 }
 
 void Rigidbody::ApplyMass() {
@@ -71,7 +69,6 @@ void Rigidbody::SetKinematic(bool kinematic) {
     body_->SetLinearVelocity(b2Vec2(0, 0));
     body_->SetAngularVelocity(0);
     ApplyMass();
-    engine().physics().SendEndedOverlaps();
 }
 
 Vec3 Rigidbody::velocity() const {
