@@ -20,6 +20,7 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CityMap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -308,9 +309,8 @@ void SdlFrontend::Draw(Engine& engine) {
     Camera* main = Camera::main(engine);
     if (main) DrawWorld(engine, *main, 0, 0, static_cast<float>(w), static_cast<float>(h), true);
     // Other cameras that the scene switches on (a mission's call camera) show in an inset.
-    engine.ForEachNode([&](SceneNode& n) {
-        Camera* c = n.GetComponent<Camera>();
-        if (!c || c == main || !n.activeInHierarchy()) return;
+    for (const Camera* c : engine.drawLists().cameras()) {
+        if (c == main) continue;
         float iw = w * 0.3f, ih = h * 0.3f, ix = w * 0.35f, iy = h * 0.15f;
         FillRect(renderer_, ix - 4, iy - 4, iw + 8, ih + 8, SDL_Color{255, 205, 30, 255});
         SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
@@ -318,7 +318,7 @@ void SdlFrontend::Draw(Engine& engine) {
         FillRect(renderer_, ix, iy, iw, ih, SDL_Color{60, 50, 45, 255});
         DrawWorld(engine, *c, ix, iy, iw, ih, false);
         SDL_RenderSetClipRect(renderer_, nullptr);
-    });
+    }
     DrawCanvas(engine);
     // Text textures unused for a while go, so a changing label does not pile them up.
     std::erase_if(texts_, [this](auto& entry) {
@@ -360,14 +360,11 @@ void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float v
     float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));
 
     std::vector<const Shape*> shapes;
-    engine.ForEachNode([&](SceneNode& n) {
-        if (!n.activeInHierarchy()) return;
-        if (const Shape* s = n.GetComponent<Shape>()) {
-            Vec3 p = n.position();
-            float size = std::max(s->size.x, s->size.z);
-            if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) < reach + size) shapes.push_back(s);
-        }
-    });
+    for (const Shape* s : engine.drawLists().shapes()) {
+        Vec3 p = s->node().position();
+        float size = std::max(s->size.x, s->size.z);
+        if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) < reach + size) shapes.push_back(s);
+    }
     std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
 
     auto outline = [&](const Shape& s, Vec3 shift) {
@@ -418,8 +415,9 @@ void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float v
         float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
         FillPolygon(renderer_, outline(*s, {}), ToSdl(s->color, opacity));
         // A waiting figure waves for a taxi; one receiving its pizza holds still.
-        if (const Animator* a = s->node().parent() ? s->node().parent()->GetComponent<Animator>() : nullptr;
-            a && s->layer == Shape::kFigure && s->node().siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
+        // Only figures are looked into, so other shapes cost no look-up of their parent's parts.
+        if (const Animator* a = s->layer == Shape::kFigure && s->node().parent() ? s->node().parent()->GetComponent<Animator>() : nullptr;
+            a && s->node().siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
             SceneNode& figure = *s->node().parent();
             float swing = std::sin(frame_ * 0.25f + figure.position().x) * 0.35f;
             Vec3 hand = figure.position() + figure.rotation() * Vec3{0.55f + swing * 0.3f, 0, 0.35f + swing};
@@ -434,12 +432,11 @@ void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float v
     // An arrow at the edge of the view toward the nearest target off screen.
     SceneNode* nearest = nullptr;
     float best = 1e9f;
-    engine.ForEachNode([&](SceneNode& n) {
-        const MapMarker* m = n.GetComponent<MapMarker>();
-        if (!m || !m->isTarget() || !n.activeInHierarchy()) return;
-        float d = Vec3::Distance(n.position(), view.centre);
-        if (d < best) best = d, nearest = &n;
-    });
+    for (const MapMarker* m : engine.drawLists().mapMarkers()) {
+        if (!m->isTarget()) continue;
+        float d = Vec3::Distance(m->node().position(), view.centre);
+        if (d < best) best = d, nearest = &m->node();
+    }
     if (nearest) {
         SDL_FPoint p = view.ToScreen(nearest->position());
         if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) {
@@ -504,12 +501,13 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
     Layout(ox, oy, scale);
     Button* focused = focus_.Current(engine);
     Button* hovered = engine.ui().ButtonAt(engine.input().pointerPosition());
-    for (SceneNode* node : engine.ui().DrawOrder()) {
+    for (const UiWidget* widget : engine.ui().Widgets()) {
+        SceneNode* node = widget->node;
         CanvasRect r = UiRect::RectOf(*node);
         float x = ox + r.min.x * scale, y = oy + r.min.y * scale, w = r.size.x * scale, h = r.size.y * scale;
-        if (const Image* image = node->GetComponent<Image>(); image && image->enabled && !node->GetComponent<Canvas>()) {
+        if (const Image* image = widget->image; image && image->enabled && !widget->isCanvas()) {
             Color c = image->color;
-            if (const Button* b = node->GetComponent<Button>()) {
+            if (const Button* b = widget->button) {
                 float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
                 c = {c.r * k, c.g * k, c.b * k, c.a * (b->interactable ? 1.0f : 0.6f)};
             }
@@ -526,8 +524,9 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
                 SDL_FRect dst{x, y, w * fill, h};
                 SDL_RenderCopyF(renderer_, t, &src, &dst);
             }
-            if (node->name() == "citymap") DrawMap(engine, x, y, w, h);
         }
+        // The map goes over its backdrop, under the node's label and anything later.
+        if (widget->cityMap) DrawMap(engine, x, y, w, h);
         if (focused && node == &focused->node()) {
             SDL_Color ring{255, 255, 255, 255};
             float t = std::max(2.0f, 4 * scale);
@@ -536,12 +535,12 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
             FillRect(renderer_, x - t, y, t, h, ring);
             FillRect(renderer_, x + w, y, t, h, ring);
         }
-        if (const Slider* slider = node->GetComponent<Slider>()) {
+        if (const Slider* slider = widget->slider) {
             FillRect(renderer_, x, y + h * 0.4f, w, h * 0.2f, SDL_Color{40, 44, 52, 255});
             FillRect(renderer_, x, y + h * 0.4f, w * slider->normalizedValue(), h * 0.2f, SDL_Color{255, 205, 30, 255});
             FillRect(renderer_, x + w * slider->normalizedValue() - h * 0.3f, y + h * 0.2f, h * 0.6f, h * 0.6f, SDL_Color{240, 240, 240, 255});
         }
-        if (const Text* text = node->GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
+        if (const Text* text = widget->text; text && text->enabled && !text->text.empty()) {
             int tw = 0, th = 0;
             int px = std::max(6, static_cast<int>(text->fontSize * scale));
             if (SDL_Texture* t = TextTexture(text->text, px, std::max(1, static_cast<int>(w)), tw, th)) {
@@ -565,13 +564,11 @@ void SdlFrontend::DrawMap(Engine& engine, float x, float y, float w, float h) {
     };
     std::vector<Mark> marks;
     float extent = 1;
-    engine.ForEachNode([&](SceneNode& n) {
-        const MapMarker* m = n.GetComponent<MapMarker>();
-        if (!m || !n.activeInHierarchy()) return;
-        Vec3 p = n.position();
-        marks.push_back({m, p, n.eulerAngles().y * kDegToRad});
+    for (const MapMarker* m : engine.drawLists().mapMarkers()) {
+        Vec3 p = m->node().position();
+        marks.push_back({m, p, m->node().eulerAngles().y * kDegToRad});
         if (m->kind == MapMarker::Kind::Street) extent = std::max({extent, std::abs(p.x) + m->size.x / 2, std::abs(p.z) + m->size.z / 2});
-    });
+    }
     float s = std::min(w, h) / (2 * extent);
     auto at = [&](Vec3 p) { return SDL_FPoint{x + w / 2 + p.x * s, y + h / 2 - p.z * s}; };
     for (int pass = 0; pass < 2; ++pass) {

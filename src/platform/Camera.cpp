@@ -3,8 +3,8 @@
 #include "platform/Engine.h"
 
 Camera* Camera::main(const Engine& engine) {
-    for (SceneNode* node : engine.FindAllWithTag(kMainCameraTag)) {
-        if (auto* camera = node->GetComponent<Camera>()) return camera;
+    for (Camera* camera : engine.drawLists().cameras()) {
+        if (camera->node().CompareTag(kMainCameraTag)) return camera;
     }
     return nullptr;
 }

@@ -146,6 +146,7 @@ void Engine::DestroyImmediate(SceneNode& node) {
     if (it == siblings.end()) return;
     std::unique_ptr<SceneNode> doomed = std::move(*it);
     siblings.erase(it);
+    parent->childIndicesStale_ = true;
 }
 
 void Engine::DestroyImmediate(Component& c) {
@@ -229,6 +230,12 @@ void Engine::ForEachNode(const std::function<void(SceneNode&)>& visit) const {
 
 void Engine::OnNodeDeleted(SceneNode& node) { std::erase(pendingDestroy_, &node); }
 
+void Engine::OnNodeMoved(SceneNode& node) {
+    if (!node.activeInHierarchy()) return;  // nothing of an inactive subtree is listed
+    drawLists_.Reorder(node);
+    ui_.Reorder(node);
+}
+
 // --- Components ---
 
 void Engine::EnableComponent(Component& c) {
@@ -239,6 +246,11 @@ void Engine::EnableComponent(Component& c) {
         if (!node.activeInHierarchy()) return;  // Awake switched its node off
     }
     c.enabled_ = true;
+    // Listed before OnEnable, so that an OnEnable switching its node off again unlists it.
+    if (detail::DrawnKind kind = drawnKinds_.Of(c); kind != detail::DrawnKind::None) {
+        drawLists_.Add(c, kind);
+        ui_.Add(c, kind);
+    }
     if (c.started_) {
         AddToStepLists(c);
     } else if (!c.pendingStart_) {
@@ -250,6 +262,10 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) {
     c.enabled_ = false;
+    if (detail::DrawnKind kind = drawnKinds_.Of(c); kind != detail::DrawnKind::None) {
+        drawLists_.Remove(c, kind);
+        ui_.Remove(c, kind);
+    }
     fixedUpdates_.Remove(c.fixedSlot_);
     updates_.Remove(c.updateSlot_);
     lateUpdates_.Remove(c.lateSlot_);
@@ -264,6 +280,12 @@ void Engine::AddToStepLists(Component& c) {
 }
 
 void Engine::OnComponentDeleted(Component& c) {
+    // Only a component deleted without being disabled first can still be listed.
+    if (c.enabled_) {
+        detail::DrawnKind kind = drawnKinds_.Of(c);
+        drawLists_.Remove(c, kind);
+        ui_.Remove(c, kind);
+    }
     fixedUpdates_.Remove(c.fixedSlot_);
     updates_.Remove(c.updateSlot_);
     lateUpdates_.Remove(c.lateSlot_);

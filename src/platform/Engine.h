@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
 #include "platform/Display.h"
+#include "platform/DrawLists.h"
 #include "platform/Event.h"
 #include "platform/Input.h"
 #include "platform/LoadingScreen.h"
@@ -93,6 +94,8 @@ public:
     LoadingScreen& loadingScreen() { return loadingScreen_; }
     RoutineScheduler& routines() { return routines_; }
     UiSystem& ui() { return ui_; }
+    // What the frontend draws of the world: the active shapes, cameras and map markers.
+    const DrawLists& drawLists() const { return drawLists_; }
     Web& web() { return *web_; }
     Network& network() { return *network_; }
     RemoteConfig& remoteConfig() { return *remoteConfig_; }
@@ -155,6 +158,8 @@ private:
     void AddToStepLists(Component& c);
     void OnComponentDeleted(Component& c);
     void OnNodeDeleted(SceneNode& node);
+    // A node took a new place in the tree: the lists kept in hierarchy order follow it.
+    void OnNodeMoved(SceneNode& node);
     // Sends OnDisable and OnDestroy down a subtree that is about to be deleted.
     void TearDown(SceneNode& node);
     template <class F>
@@ -191,6 +196,8 @@ private:
     LoadingScreen loadingScreen_;
     SceneRegistry registry_;
     UiSystem ui_;
+    DrawLists drawLists_;
+    detail::DrawnKindCache drawnKinds_;
 
     std::unique_ptr<AdNetworks> ads_;
     std::unique_ptr<Scene> persistent_;

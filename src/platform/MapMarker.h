@@ -7,7 +7,8 @@
 #include "platform/Vec3.h"
 
 // What the city map shows of a node: a street, a block, a named place, the player, a target.
-// Data for the front end's minimap; the node's position (and size, for areas) places it.
+// The front end draws every active marker into each active CityMap; the node's position (and
+// size, for areas) places it.
 class MapMarker : public Component {
 public:
     enum class Kind { Street, Buildings, Park, Lot, Landmark, Place, Player, PickUp, DropOff, Goal };

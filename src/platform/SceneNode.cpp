@@ -35,6 +35,7 @@ void SceneNode::Attach(std::unique_ptr<SceneNode> child) {
     child->parent_ = this;
     if (child->scene_ != scene_) child->SetScene(scene_);
     SceneNode& ref = *child;
+    ref.siblingIndex_ = children_.size();
     children_.push_back(std::move(child));
     ref.RefreshActivation();
 }
@@ -50,9 +51,13 @@ void SceneNode::SetParent(SceneNode& newParent, bool worldPositionStays) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
     std::unique_ptr<SceneNode> self = std::move(*it);
     siblings.erase(it);
+    parent_->childIndicesStale_ = true;
     self->parent_ = &newParent;
+    siblingIndex_ = newParent.children_.size();
     if (scene_ != newParent.scene_) SetScene(newParent.scene_);
     newParent.children_.push_back(std::move(self));
+    // Before any activation change, so that the lists are in order again when steps run.
+    engine_.OnNodeMoved(*this);
     Touch();
     if (worldPositionStays) SetPositionAndRotation(worldPosition, worldRotation);
     RefreshActivation();
@@ -60,9 +65,11 @@ void SceneNode::SetParent(SceneNode& newParent, bool worldPositionStays) {
 
 std::size_t SceneNode::siblingIndex() const {
     if (!parent_) return 0;
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
-    return static_cast<std::size_t>(it - siblings.begin());
+    if (parent_->childIndicesStale_) {
+        for (std::size_t i = 0; i < parent_->children_.size(); ++i) parent_->children_[i]->siblingIndex_ = i;
+        parent_->childIndicesStale_ = false;
+    }
+    return siblingIndex_;
 }
 
 SceneNode* SceneNode::Find(std::string_view path) const {

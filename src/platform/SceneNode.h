@@ -132,6 +132,11 @@ private:
     Quat localRotation_;
     std::uint64_t poseChanged_ = 0;
     std::uint64_t serial_ = ++serialClock_;
+    // This node's place among its siblings. Appending a child keeps its siblings' places; taking
+    // one out marks them stale, and the next look-up numbers them again (the lists the frontend
+    // draws from compare places as components are enabled, so this must not be a search).
+    mutable std::size_t siblingIndex_ = 0;
+    mutable bool childIndicesStale_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool liveRoot_ = false;          // the root of a loaded scene

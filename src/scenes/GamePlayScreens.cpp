@@ -9,6 +9,7 @@
 #include "game/TimerScript.h"
 #include "platform/ui/Button.h"
 #include "platform/AudioSystem.h"
+#include "platform/ui/CityMap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/detail/AdCaller.h"
@@ -93,6 +94,7 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
 
     c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, Color{0.05f, 0.07f, 0.1f, 0.85f});
     c.citymap->GetComponent<Image>()->raycastTarget = false;
+    c.citymap->AddComponent<CityMap>();
     c.citymap->SetActive(false);
 
     c.BikeControlBtns = &ui::Group(canvas, "BikeControlBtns", {kTopLeft, {640, 360}, {1280, 720}});

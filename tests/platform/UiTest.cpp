@@ -105,6 +105,42 @@ TEST_F(UiTest, PanelImageAboveAButtonTakesTheTap) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"btn.Corner"}));
 }
 
+TEST_F(UiTest, AButtonShownAgainKeepsItsPlaceUnderItsLaterSiblings) {
+    under->node().SetActive(false);
+    under->node().SetActive(true);  // listed again after Over, yet still drawn beneath it
+    Tap({680, 360});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"btn.Over"}));
+}
+
+TEST_F(UiTest, CanvasesDrawBySortingOrderAndANodeMovedOffTheCanvasTakesNoTaps) {
+    // A second canvas whose backdrop covers the screen; its sortingOrder is set once it is live,
+    // as the ad screen sets its own.
+    SceneNode& cover = engine.activeScene()->root().AddChild("cover");
+    cover.AddComponent<Canvas>();
+    SceneNode& backdrop = cover.AddChild("backdrop");
+    backdrop.AddComponent<Image>(Color{0, 0, 0, 1});
+    Tap({600, 360});  // the same sortingOrder: the later canvas covers the first
+    cover.GetComponent<Canvas>()->sortingOrder = -1;
+    Tap({600, 360});  // now beneath it
+    cover.GetComponent<Canvas>()->sortingOrder = 1;
+    Tap({600, 360});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"btn.Under"}));
+
+    // Moved out of every canvas, the backdrop is neither drawn nor hit; moved back, it is both.
+    backdrop.SetParent(engine.activeScene()->root());
+    Tap({600, 360});
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const UiWidget* w : engine.ui().Widgets()) names.push_back(w->node->name());
+        return names;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"btn.Under", "btn.Over", "btn.Corner"}));
+    backdrop.SetParent(cover);
+    Tap({600, 360});
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"btn.Under", "btn.Over", "btn.Corner", "backdrop"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"btn.Under", "btn.Under"}));
+}
+
 TEST_F(UiTest, ReleaseOutsideThePressedButtonIsNoClick) {
     engine.input().PointerDown({600, 360});
     Frames(1);

@@ -4,47 +4,175 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CityMap.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
 namespace {
 
-void Collect(SceneNode& node, std::vector<SceneNode*>& out) {
-    if (!node.activeInHierarchy()) return;
-    out.push_back(&node);
-    for (std::size_t i = 0; i < node.childCount(); ++i) Collect(node.child(i), out);
-}
-
-}  // namespace
-
-std::vector<SceneNode*> UiSystem::DrawOrder() const {
-    std::vector<std::pair<int, SceneNode*>> canvases;
-    engine_.ForEachNode([&](SceneNode& node) {
-        if (auto* canvas = node.GetComponent<Canvas>(); canvas && node.activeInHierarchy()) {
-            canvases.emplace_back(canvas->sortingOrder, &node);
-        }
-    });
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<SceneNode*> order;
-    for (auto& [sorting, canvas] : canvases) Collect(*canvas, order);
-    return order;
-}
-
-SceneNode* UiSystem::TopmostTargetAt(Vec2 point) const {
-    std::vector<SceneNode*> order = DrawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SceneNode& node = **it;
-        const Image* image = node.GetComponent<Image>();
-        bool target = node.GetComponent<Button>() || (image && image->enabled && image->raycastTarget);
-        if (target && UiRect::RectOf(node).Contains(point)) return &node;
+// The canvas a node is drawn on: its own, else its nearest ancestor's; null outside any canvas.
+Canvas* CanvasOf(const SceneNode& node) {
+    for (const SceneNode* n = &node; n; n = n->parent()) {
+        if (auto* canvas = n->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) return canvas;
     }
     return nullptr;
 }
 
-Button* UiSystem::ButtonAt(Vec2 point) const {
-    for (SceneNode* node = TopmostTargetAt(point); node; node = node->parent()) {
-        if (auto* button = node->GetComponent<Button>()) return button;
-        if (node->GetComponent<Canvas>()) break;
+bool HasNoWidget(const UiWidget& w) { return !w.image && !w.text && !w.slider && !w.button && !w.cityMap; }
+
+}  // namespace
+
+bool UiWidget::isCanvas() const { return canvas && &canvas->node() == node; }
+
+// --- Keeping the lists ---
+
+void UiSystem::Add(Component& c, detail::DrawnKind kind) {
+    if (kind == detail::DrawnKind::Canvas) {
+        auto* canvas = static_cast<Canvas*>(&c);
+        canvases_.emplace_back(canvas, canvas->sortingOrder);
+        // Widgets already active beneath it (a canvas added to a standing tree) are drawn from now on.
+        AdoptSubtree(canvas->node());
+        stale_ = true;
+        return;
+    }
+    AddWidget(c, kind);
+}
+
+void UiSystem::Remove(Component& c, detail::DrawnKind kind) {
+    if (kind == detail::DrawnKind::Canvas) {
+        auto* canvas = static_cast<Canvas*>(&c);
+        std::erase_if(canvases_, [canvas](auto& entry) { return entry.first == canvas; });
+        // Nothing is drawn without its canvas.
+        std::vector<const SceneNode*> orphans;
+        for (auto& [node, widget] : widgets_) {
+            if (widget.canvas == canvas) orphans.push_back(node);
+        }
+        for (const SceneNode* node : orphans) DropWidget(*node);
+        stale_ = true;
+        return;
+    }
+    RemoveWidget(c);
+}
+
+void UiSystem::AddWidget(Component& c, detail::DrawnKind kind) {
+    using detail::DrawnKind;
+    auto* image = kind == DrawnKind::Image ? static_cast<Image*>(&c) : nullptr;
+    auto* text = kind == DrawnKind::Text ? static_cast<Text*>(&c) : nullptr;
+    auto* slider = kind == DrawnKind::Slider ? static_cast<Slider*>(&c) : nullptr;
+    auto* button = kind == DrawnKind::Button ? static_cast<Button*>(&c) : nullptr;
+    auto* cityMap = kind == DrawnKind::CityMap ? static_cast<CityMap*>(&c) : nullptr;
+    if (!image && !text && !slider && !button && !cityMap) return;
+    SceneNode& node = c.node();
+    Canvas* canvas = CanvasOf(node);
+    if (!canvas) return;
+    auto [it, added] = widgets_.try_emplace(&node);
+    UiWidget& w = it->second;
+    w.canvas = canvas;
+    if (added) {
+        w.node = &node;
+        inHierarchy_.Insert(&w);
+    }
+    // The first widget of a kind on a node is the one that counts, as GetComponent finds it.
+    if (image && !w.image) w.image = image;
+    if (text && !w.text) w.text = text;
+    if (slider && !w.slider) w.slider = slider;
+    if (button && !w.button) w.button = button;
+    if (cityMap && !w.cityMap) w.cityMap = cityMap;
+    stale_ = true;
+}
+
+void UiSystem::RemoveWidget(Component& c) {
+    auto it = widgets_.find(&c.node());
+    if (it == widgets_.end()) return;
+    UiWidget& w = it->second;
+    if (w.image == &c) w.image = nullptr;
+    if (w.text == &c) w.text = nullptr;
+    if (w.slider == &c) w.slider = nullptr;
+    if (w.button == &c) w.button = nullptr;
+    if (w.cityMap == &c) w.cityMap = nullptr;
+    if (HasNoWidget(w)) DropWidget(c.node());
+    stale_ = true;
+}
+
+void UiSystem::DropWidget(const SceneNode& node) {
+    auto it = widgets_.find(&node);
+    if (it == widgets_.end()) return;
+    inHierarchy_.Erase(&it->second);
+    widgets_.erase(it);
+    stale_ = true;
+}
+
+void UiSystem::AdoptSubtree(SceneNode& node) {
+    if (!node.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < node.componentCount(); ++i) {
+        if (Component& c = node.component(i); c.isActiveAndEnabled()) AddWidget(c, detail::ClassifyDrawn(c));
+    }
+    for (std::size_t i = 0; i < node.childCount(); ++i) AdoptSubtree(node.child(i));
+}
+
+void UiSystem::Reorder(SceneNode& moved) {
+    // A moved node may have left its canvas or come under another one.
+    std::vector<const SceneNode*> gone;
+    for (auto& [node, widget] : widgets_) {
+        if (!detail::IsWithin(*node, moved)) continue;
+        widget.canvas = CanvasOf(*node);
+        if (!widget.canvas) gone.push_back(node);
+    }
+    for (const SceneNode* node : gone) DropWidget(*node);
+    inHierarchy_.Reorder(moved);
+    AdoptSubtree(moved);
+    stale_ = true;
+}
+
+// Works the drawing order out again after a change: the hierarchy order, canvases then sorted
+// by their sortingOrder (stable, so canvases of one sortingOrder keep their hierarchy order).
+void UiSystem::Refresh() {
+    for (auto& [canvas, sorting] : canvases_) {
+        if (canvas->sortingOrder != sorting) stale_ = true;
+    }
+    if (!stale_) return;
+    for (auto& [canvas, sorting] : canvases_) sorting = canvas->sortingOrder;
+    drawOrder_.assign(inHierarchy_.items().begin(), inHierarchy_.items().end());
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](const UiWidget* a, const UiWidget* b) { return a->canvas->sortingOrder < b->canvas->sortingOrder; });
+    targets_.clear();
+    for (const UiWidget* w : drawOrder_) {
+        if (w->button || w->image) targets_.push_back(w);
+    }
+    stale_ = false;
+}
+
+const std::vector<const UiWidget*>& UiSystem::Widgets() {
+    Refresh();
+    return drawOrder_;
+}
+
+const std::vector<const UiWidget*>& UiSystem::RaycastTargets() {
+    Refresh();
+    return targets_;
+}
+
+// --- Taps ---
+
+SceneNode* UiSystem::TopmostTargetAt(Vec2 point) {
+    const std::vector<const UiWidget*>& targets = RaycastTargets();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        const UiWidget& w = **it;
+        bool takesTaps = w.button || (w.image->enabled && w.image->raycastTarget);
+        if (takesTaps && UiRect::RectOf(*w.node).Contains(point)) return w.node;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vec2 point) {
+    SceneNode* hit = TopmostTargetAt(point);
+    if (!hit) return nullptr;
+    const SceneNode* canvasNode = &widgets_.at(hit).canvas->node();
+    for (SceneNode* node = hit; node; node = node->parent()) {
+        if (auto it = widgets_.find(node); it != widgets_.end() && it->second.button) return it->second.button;
+        if (node == canvasNode) break;
     }
     return nullptr;
 }
@@ -70,13 +198,12 @@ void UiSystem::Forget(Button& button) {
     if (pressed_ == &button) pressed_ = nullptr;
 }
 
-Button* UiSystem::PressableWithRole(ButtonRole role) const {
-    Button* found = nullptr;
-    engine_.ForEachNode([&](SceneNode& node) {
-        Button* b = found ? nullptr : node.GetComponent<Button>();
-        if (b && b->role == role && b->interactable && node.activeInHierarchy()) found = b;
-    });
-    return found;
+Button* UiSystem::PressableWithRole(ButtonRole role) {
+    for (const UiWidget* w : Widgets()) {
+        Button* b = w->button;
+        if (b && b->role == role && b->interactable && w->node->activeInHierarchy()) return b;
+    }
+    return nullptr;
 }
 
 bool UiSystem::PressFirstOf(std::initializer_list<ButtonRole> roles) {
@@ -90,12 +217,10 @@ bool UiSystem::PressFirstOf(std::initializer_list<ButtonRole> roles) {
     return false;
 }
 
-bool UiSystem::Shows(ButtonRole role) const {
+bool UiSystem::Shows(ButtonRole role) {
     if (role == ButtonRole::None) return false;
-    bool shown = false;
-    engine_.ForEachNode([&](SceneNode& node) {
-        if (shown || !node.activeInHierarchy()) return;
-        if (Button* b = node.GetComponent<Button>(); b && b->role == role) shown = true;
-    });
-    return shown;
+    for (const UiWidget* w : Widgets()) {
+        if (w->button && w->button->role == role && w->node->activeInHierarchy()) return true;
+    }
+    return false;
 }

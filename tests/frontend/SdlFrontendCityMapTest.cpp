@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "frontend/SdlFrontend.h"
+#include "platform/Engine.h"
+#include "platform/MapMarker.h"
+#include "platform/ui/CityMap.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+
+namespace {
+
+// The city map is drawn where a CityMap component is, whatever its node is called, and only
+// there. One street runs north-south through the origin, 10 m wide and 200 m long, so on a
+// 300-pixel map it is a grey band 15 pixels wide down the middle.
+class SdlFrontendCityMapTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SdlFrontendCityMapTest() : engine([] {
+        EngineOptions o;
+        o.echoLog = false;
+        return o;
+    }()) {
+        engine.scenes().Register("maps", [](Scene& s) {
+            s.root().AddChild("street").AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{10, 0, 200});
+            SceneNode& canvas = s.root().AddChild("canvas");
+            canvas.AddComponent<Canvas>();
+            // The map's component, on a node with another name; and a plain panel named as the game's map.
+            for (auto [name, left, isMap] : {std::tuple{"minimap", 100.0f, true}, std::tuple{"citymap", 700.0f, false}}) {
+                SceneNode& node = canvas.AddChild(name);
+                node.AddComponent<UiRect>(Vec2{0, 0}, Vec2{left, 100}, Vec2{300, 300}, Vec2{0, 0});
+                node.AddComponent<Image>(Color{0.05f, 0.07f, 0.1f, 1});
+                if (isMap) node.AddComponent<CityMap>();
+            }
+        });
+        engine.LoadScene("maps");
+    }
+    void SetUp() override {
+        std::string why;
+        window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
+        ASSERT_NE(window, nullptr) << why;
+    }
+    // Pixels of the street's grey in a region of the frame drawn last.
+    int StreetPixels(int x0, int y0, int x1, int y1) {
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgba = window->Capture(w, h);
+        EXPECT_EQ(w, 1280);
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+                n += std::abs(p[0] - 120) < 12 && std::abs(p[1] - 125) < 12 && std::abs(p[2] - 135) < 12;
+            }
+        }
+        return n;
+    }
+    void Frame() {
+        window->PumpEvents(engine);
+        engine.Frame(1.0 / 60);
+        window->Draw(engine);
+    }
+
+    Engine engine;
+    std::unique_ptr<SdlFrontend> window;
+};
+
+TEST_F(SdlFrontendCityMapTest, TheMapIsDrawnIntoTheNodeThatCarriesTheComponent) {
+    Frame();
+    EXPECT_GT(StreetPixels(240, 100, 260, 400), 14 * 290);  // the band down the minimap's middle
+    EXPECT_LT(StreetPixels(100, 100, 230, 400), 10);        // and nothing beside it
+    EXPECT_EQ(StreetPixels(700, 100, 1000, 400), 0);        // a panel without the component shows no map
+
+    // Hidden with its node, the street leaves the map.
+    engine.Find("street")->SetActive(false);
+    Frame();
+    EXPECT_EQ(StreetPixels(100, 100, 400, 400), 0);
+}
+
+}  // namespace
