@@ -36,9 +36,9 @@ bool MenuFocus::Move(Engine& engine, Direction direction) {
         return false;
     }
     std::vector<Button*> reachable;
-    engine.ForEachNode([&](SceneNode& n) {
-        if (Button* b = n.GetComponent<Button>(); b && Reachable(engine, *b)) reachable.push_back(b);
-    });
+    for (const UiWidget* w : engine.ui().RaycastTargets()) {
+        if (w->button && Reachable(engine, *w->button)) reachable.push_back(w->button);
+    }
     if (reachable.empty()) return false;
     Button* from = Current(engine);
     Vec2 origin = from ? CentreOf(*from) : kScreenCentre;
