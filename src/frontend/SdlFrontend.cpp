@@ -538,7 +538,10 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
         if (const Slider* slider = widget->slider) {
             FillRect(renderer_, x, y + h * 0.4f, w, h * 0.2f, SDL_Color{40, 44, 52, 255});
             FillRect(renderer_, x, y + h * 0.4f, w * slider->normalizedValue(), h * 0.2f, SDL_Color{255, 205, 30, 255});
-            FillRect(renderer_, x + w * slider->normalizedValue() - h * 0.3f, y + h * 0.2f, h * 0.6f, h * 0.6f, SDL_Color{240, 240, 240, 255});
+            if (slider->handle) {
+                FillRect(renderer_, x + w * slider->normalizedValue() - h * 0.3f, y + h * 0.2f, h * 0.6f, h * 0.6f,
+                         SDL_Color{240, 240, 240, 255});
+            }
         }
         if (const Text* text = widget->text; text && text->enabled && !text->text.empty()) {
             int tw = 0, th = 0;

@@ -30,7 +30,7 @@ SceneNode& BuildLoadingCanvas(Scene& scene) {
     ui::Label(canvas, "loadingText", "Loading...", {{0.5f, 0.5f}, {0, -60}, {600, 80}}, 40, ui::palette::kTaxiYellow);
 
     SceneNode& bar = ui::Group(canvas, "progressBar", {{0.5f, 0.5f}, {0, 20}, {640, 36}});
-    bar.AddComponent<Slider>(0.0f, 100.0f, 0.0f);
+    bar.AddComponent<Slider>(0.0f, 100.0f, 0.0f).handle = false;  // it shows progress: nothing to drag
     bar.AddComponent<ProgressBar>();
 
     // The tip follows the frame count rather than the game's random source, so that a loading

@@ -10,6 +10,7 @@
 #include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "scenes/SceneList.h"
 #include "support/TempDir.h"
 
@@ -117,6 +118,21 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     });
     Frames(1);
     EXPECT_LT(Snap().Brightness(300, 560, 900, 700), before * 0.8);
+}
+
+// The loading screen's bar fills in yellow and carries no white handle at its end.
+TEST_F(SdlFrontendTest, TheLoadingBarFillsWithoutAHandle) {
+    Open(1280, 720);
+    engine.LoadScene("LoadScreen");
+    Frames(1);
+    SceneNode* bar = engine.Find("Canvas/progressBar");
+    ASSERT_NE(bar, nullptr);
+    bar->GetComponent<Slider>()->SetValue(50);  // half way, drawn before the next frame sets it again
+    window->Draw(engine);
+    Picture shot = Snap();
+    // The bar: 640 x 36 at the centre, 20 below it; the handle would stand round x = 640.
+    EXPECT_GT(shot.Count(330, 370, 630, 390, 255, 205, 30), 1000);  // the filled half
+    EXPECT_EQ(shot.Count(600, 365, 680, 400, 240, 240, 240, 20), 0);
 }
 
 TEST_F(SdlFrontendTest, ATapAtAButtonsPlaceOnTheWindowPressesItAtAnySize) {

@@ -14,6 +14,8 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
+    // Whether a handle is drawn at the value: a progress bar, which no one drags, has none.
+    bool handle = true;
 
     float value() const { return value_; }
     // Clamps (and rounds, for whole numbers) and calls the change actions when the value changes.
