@@ -7,7 +7,7 @@
 void GameSettings::Declare(Settings& settings) {
     settings.Declare(kStoreAddress, std::string("https://play.google.com"),
                      "the app store; its app-details page is <address>/store/apps/details?id=<package>");
-    settings.Declare(kGameName, std::string("pizzacab"), "the game's display name");
+    settings.Declare(kGameName, std::string("PIZZA CAB"), "the game's display name");
     settings.Declare(kMoreAppsUrl, std::string("https://play.google.com/store/apps/developer?id=pizzacab"),
                      "the maker's other apps, opened from the main menu");
     settings.Declare(kPrivacyPolicyUrl, std::string("https://pizzacab.games/privacy-policy"),

@@ -87,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredSettingsAtStartTest,
                                            StartCase{0, 1, 7, 0, 1, 5},
                                            StartCase{5, -2, 2, 1, 1, 5}));  // unknown switches stay on
 
+// The splash and the menu show one title: the game's display name.
+TEST_F(MainMenuTest, TheSplashAndTheMenuShowOneTitle) {
+    engine.LoadScene("Splash");
+    Frames(1);
+    std::string splash = TextOf("gameName");
+    OpenMenu();
+    EXPECT_EQ(TextOf("_MMobject/title"), splash);
+    EXPECT_EQ(splash, "PIZZA CAB");
+}
+
 TEST_F(MainMenuTest, UnknownStoredSwitchValueLeavesSwitchAndVolumeAlone) {
     engine.prefs().SetInt(PrefKeys::SoundVal, 5);
     OpenMenu();

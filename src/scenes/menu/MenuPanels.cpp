@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/GameConstants.h"
 #include "game/VideoPacks.h"
 #include "menus/MainMenuScript.h"
 #include "menus/WatchVideoStore.h"
@@ -19,7 +20,8 @@ namespace menu {
 StartScreen BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& screen = ui::Shade(canvas, "_MMobject", Color{0.04f, 0.05f, 0.08f, 0.35f});
     m._MMobject = &screen;
-    ui::Label(screen, "title", "PIZZA CAB", {kTop, {0, 170}, {900, 110}}, 96, palette::kTaxiYellow);
+    // The same name as on the splash: one title everywhere.
+    ui::Label(screen, "title", GameConstants::_GameName, {kTop, {0, 170}, {900, 110}}, 96, palette::kTaxiYellow);
     ui::Label(screen, "subtitle", "Pizzas, passengers and a city that never waits", {kTop, {0, 245}, {900, 40}}, 28);
 
     ui::MakeButton(screen, "btn.PlayLevelSelection", "PLAY", {kCentre, {0, -10}, {380, 96}}, [&m] { m.PlayLevelSelection(); },
