@@ -34,7 +34,7 @@ SceneNode& Screen(SceneNode& canvas, const std::string& name) {
 // A centred card with a title, drawn behind the screen's buttons (which stay direct children of
 // the screen, so that scripts can name them as levelfailScreen/btn.Restart).
 SceneNode& Card(SceneNode& screen, const std::string& name, const std::string& title, Vec2 size) {
-    SceneNode& card = ui::Panel(screen, name, {kCentre, {0, 0}, size}, palette::kPanel);
+    SceneNode& card = ui::Panel(screen, name, {kCentre, {0, 0}, size}, palette::kCard);
     ui::Label(card, "title", title, {kTop, {0, 55}, {size.x - 40, 60}}, 44, palette::kTaxiYellow);
     return screen;
 }
@@ -178,7 +178,8 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     AddAdCaller(*c.levelfailScreen, AdLocation::GameEnd);
 
     c.rateScreen = &Screen(canvas, "rateScreen");
-    SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {600, 340});
+    // As large as the level-complete card it opens over, so that none of that card shows round it.
+    SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {660, 540});
     ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, 30);
     ui::MakeButton(rate, "btn.Rate", "Rate", {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
     ui::MakeButton(rate, "btn.NotNow", "Not now", {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); });

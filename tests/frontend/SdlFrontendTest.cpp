@@ -120,6 +120,25 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     EXPECT_LT(Snap().Brightness(300, 560, 900, 700), before * 0.8);
 }
 
+// The rating prompt opens over the level-complete card and hides all of it: no strip of the
+// card's buttons shows round or through it.
+TEST_F(SdlFrontendTest, TheRatingPromptCoversTheCardItOpensOver) {
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    engine.Find("Canvas/levelcompleteScreen")->SetActive(true);
+    engine.Find("Canvas/rateScreen")->SetActive(true);
+    Frames(1);
+    Picture shot = Snap();
+    // The level-complete card's "Rate us" button stands at 500..780 x 490..550, below the
+    // prompt's own buttons (which end at 495), and the card itself reaches down to 620: there only
+    // the prompt's plain card may show.
+    const int strip = (950 - 330) * (620 - 500);
+    EXPECT_EQ(shot.Count(330, 500, 950, 620, 25, 31, 46, 4), strip);  // opaque: nothing shows through
+    EXPECT_EQ(shot.Count(330, 500, 950, 620, 255, 204, 25, 60), 0);
+}
+
 // The loading screen's bar fills in yellow and carries no white handle at its end.
 TEST_F(SdlFrontendTest, TheLoadingBarFillsWithoutAHandle) {
     Open(1280, 720);
