@@ -106,7 +106,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         std::string why;
         // Without a data directory F12 saves no picture, as no other file is saved.
         std::string shots = data.path ? *data.path + "/screenshots" : std::string();
-        window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"), shots}, why);
+        window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"), shots,
+                                    engine.settings().String("touchControls") == "always"},
+                                   why);
         if (!window) {
             err << "pizzacab: " << why << "\n";
             return kBadStart;

@@ -98,6 +98,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         return nullptr;
     }
     f->pauseOnFocusLoss_ = options.pauseOnFocusLoss;
+    f->touchControls_ = TouchControls(options.touchControlsAlways);
     f->PrepareScreenshots(options.screenshotDirectory);
     return f;
 }
@@ -225,6 +226,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 focus_.Clear();
+                touchControls_.Touched();
                 input.PointerDown(canvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -239,6 +241,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
                 Vec2 at = canvas(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h));
                 if (e.type == SDL_FINGERDOWN) {
+                    touchControls_.Touched();
                     input.PointerDown(at);
                 } else {
                     input.PointerUp(at);
@@ -302,6 +305,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
 
 void SdlFrontend::Draw(Engine& engine) {
     ++frame_;
+    touchControls_.AfterFrame(engine);
     SDL_SetRenderDrawColor(renderer_, 46, 52, 58, 255);
     SDL_RenderClear(renderer_);
     int w, h;
@@ -501,7 +505,9 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
     Layout(ox, oy, scale);
     Button* focused = focus_.Current(engine);
     Button* hovered = engine.ui().ButtonAt(engine.input().pointerPosition());
+    bool drivingButtonsShown = touchControls_.shown();
     for (const UiWidget* widget : engine.ui().Widgets()) {
+        if (!drivingButtonsShown && TouchControls::IsDrivingButton(*widget)) continue;
         SceneNode* node = widget->node;
         CanvasRect r = UiRect::RectOf(*node);
         float x = ox + r.min.x * scale, y = oy + r.min.y * scale, w = r.size.x * scale, h = r.size.y * scale;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/MenuFocus.h"
+#include "frontend/TouchControls.h"
 
 class Engine;
 class Sprite;
@@ -33,6 +34,8 @@ public:
         // Where F12 saves pictures, made when the window opens; empty for no screenshots. When
         // it cannot be made, the log says so with the first frame and F12 saves nothing.
         std::string screenshotDirectory;
+        // The on-screen driving buttons always drawn, not only for touch.
+        bool touchControlsAlways = false;
     };
 
     // Opens the window; null with `why` filled when there is no display to open it on.
@@ -88,4 +91,5 @@ private:
     int shotsTaken_ = 0;
     bool minimised_ = false;
     MenuFocus focus_;
+    TouchControls touchControls_;
 };

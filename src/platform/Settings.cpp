@@ -51,6 +51,9 @@ Settings Settings::WithPlatformDefaults() {
     Settings s;
     s.Declare("applicationId", std::string("com.pizzacab.taxi"), "the application identifier (package name)");
     s.Declare("pauseOnFocusLoss", true, "losing the window's focus during play presses the pause button");
+    s.DeclareChoice("touchControls", "auto", {"auto", "always"},
+                    "the on-screen driving buttons: auto (shown for touch, hidden after a few seconds of keyboard or "
+                    "gamepad driving) or always");
     s.Declare("webConnectTimeoutSeconds", 5.0, "seconds a web request may take to connect");
     s.Declare("webTimeoutSeconds", 15.0, "seconds a web request may take in all");
     s.DeclareChoice("networkReachability", "system", {"system", "online", "offline"},

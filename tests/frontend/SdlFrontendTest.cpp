@@ -120,6 +120,48 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     EXPECT_LT(Snap().Brightness(300, 560, 900, 700), before * 0.8);
 }
 
+// The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
+// them, a tap brings them back; the "always" setting keeps them.
+TEST_F(SdlFrontendTest, DrivingButtonsHideAfterKeyboardDrivingAndComeBackWithATap) {
+    for (bool always : {false, true}) {
+        SCOPED_TRACE(always);
+        std::string why;
+        window = SdlFrontend::Open({1280, 720, false, true, "", always}, why);
+        ASSERT_NE(window, nullptr) << why;
+        GameConstants::currentMode = 1;
+        engine.LoadScene("_GamePlay");
+        Frames(2);
+        // The accelerator: green, 130 x 130 at the bottom right.
+        auto accelerator = [&] { return Snap().Count(1130, 570, 1240, 680, 77, 204, 89, 30); };
+        ASSERT_GT(accelerator(), 5000);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_UP;
+        SDL_PushEvent(&e);
+        Frames(174);  // 2.9 s of driving
+        EXPECT_GT(accelerator(), 5000) << "hidden too soon";
+        Frames(12);   // 3.1 s
+        if (always) {
+            EXPECT_GT(accelerator(), 5000);
+        } else {
+            EXPECT_EQ(accelerator(), 0) << "still shown after 3 s of keyboard driving";
+        }
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event tap{};
+            tap.type = type;
+            tap.button.button = SDL_BUTTON_LEFT;
+            tap.button.x = 640;
+            tap.button.y = 200;
+            SDL_PushEvent(&tap);
+        }
+        Frames(1);
+        EXPECT_GT(accelerator(), 5000) << "a tap shows them again";
+        window.reset();
+    }
+}
+
 // The rating prompt opens over the level-complete card and hides all of it: no strip of the
 // card's buttons shows round or through it.
 TEST_F(SdlFrontendTest, TheRatingPromptCoversTheCardItOpensOver) {
