@@ -27,13 +27,17 @@ int GraphicChoice(const PrefsStore& prefs) {
     return value == 0 || value == 1 ? value : 2;
 }
 
+void SetSoundVolumes(bool on) {
+    SoundManager::SetGlobalSoundsVolume(on ? 1.0f : 0.0f);
+    SoundManager::SetGlobalUISoundsVolume(on ? 1.0f : 0.0f);
+}
+
+void SetMusicVolume(bool on) { SoundManager::SetGlobalMusicVolume(on ? 1.0f : 0.0f); }
+
 void Apply(Engine& engine) {
     const PrefsStore& prefs = engine.prefs();
-    if (std::optional<bool> on = SoundOn(prefs)) {
-        SoundManager::SetGlobalSoundsVolume(*on ? 1.0f : 0.0f);
-        SoundManager::SetGlobalUISoundsVolume(*on ? 1.0f : 0.0f);
-    }
-    if (std::optional<bool> on = MusicOn(prefs)) SoundManager::SetGlobalMusicVolume(*on ? 1.0f : 0.0f);
+    if (std::optional<bool> on = SoundOn(prefs)) SetSoundVolumes(*on);
+    if (std::optional<bool> on = MusicOn(prefs)) SetMusicVolume(*on);
     engine.quality().SetQualityLevel(QualityLevelOf(GraphicChoice(prefs)));
 }
 

@@ -18,6 +18,11 @@ std::optional<bool> MusicOn(const PrefsStore& prefs);
 int GraphicChoice(const PrefsStore& prefs);
 constexpr int QualityLevelOf(int choice) { return 3 + choice; }
 
+// What each switch does to the sound manager: sound sets the sounds' and the interface sounds'
+// volumes, music the music's, to full when on and to nothing when off.
+void SetSoundVolumes(bool on);
+void SetMusicVolume(bool on);
+
 // Sets the sound manager's volumes and the quality level from the stored choices. The game calls
 // it once at start, so that a player who muted the game is not greeted by its music.
 void Apply(Engine& engine);

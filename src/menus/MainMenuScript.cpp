@@ -32,11 +32,6 @@ void SetLabel(SceneNode* display, int value) {
     if (Text* label = display->child(0).GetComponent<Text>()) label->text = std::to_string(value);
 }
 
-void SetSoundVolumes(float volume) {
-    SoundManager::SetGlobalSoundsVolume(volume);
-    SoundManager::SetGlobalUISoundsVolume(volume);
-}
-
 std::string SettingOf(const Engine& engine, const char* key) { return engine.settings().String(key); }
 
 }  // namespace
@@ -180,25 +175,25 @@ void MainMenuScript::GraphicSettingButton(int a) {
 }
 
 void MainMenuScript::SoundOff(SceneNode* btn) {
-    SetSoundVolumes(0);
+    StoredSettings::SetSoundVolumes(false);
     ShowSwitch(btn, false);
     engine().prefs().SetInt(PrefKeys::SoundVal, 0);
 }
 
 void MainMenuScript::SoundOn(SceneNode* btn) {
-    SetSoundVolumes(1);
+    StoredSettings::SetSoundVolumes(true);
     ShowSwitch(btn, true);
     engine().prefs().SetInt(PrefKeys::SoundVal, 1);
 }
 
 void MainMenuScript::MusicOff(SceneNode* btn) {
-    SoundManager::SetGlobalMusicVolume(0);
+    StoredSettings::SetMusicVolume(false);
     ShowSwitch(btn, false);
     engine().prefs().SetInt(PrefKeys::MusicVal, 0);
 }
 
 void MainMenuScript::MusicOn(SceneNode* btn) {
-    SoundManager::SetGlobalMusicVolume(1);
+    StoredSettings::SetMusicVolume(true);
     ShowSwitch(btn, true);
     engine().prefs().SetInt(PrefKeys::MusicVal, 1);
 }
@@ -206,11 +201,11 @@ void MainMenuScript::MusicOn(SceneNode* btn) {
 void MainMenuScript::ApplySoundSettings() {
     const PrefsStore& prefs = engine().prefs();
     if (std::optional<bool> on = StoredSettings::SoundOn(prefs)) {
-        SetSoundVolumes(*on ? 1 : 0);
+        StoredSettings::SetSoundVolumes(*on);
         ShowSwitch(soundPannel, *on);
     }
     if (std::optional<bool> on = StoredSettings::MusicOn(prefs)) {
-        SoundManager::SetGlobalMusicVolume(*on ? 1 : 0);
+        StoredSettings::SetMusicVolume(*on);
         ShowSwitch(musicPannel, *on);
     }
 }
