@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -26,11 +27,7 @@ protected:
         } else {
             args.insert(args.end(), {"--size", "640x360"});
         }
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        out.str("");
-        err.str("");
-        return RunGame(static_cast<int>(argv.size()), argv.data(), out, err);
+        return RunProgram(args, out, err);
     }
 
     int RunScript(bool headless, const std::string& script) {

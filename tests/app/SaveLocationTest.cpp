@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "support/ChildProcess.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -67,11 +68,7 @@ protected:
                                          "--size", "640x360"};
         if (headless) args.push_back("--headless");
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        out.str("");
-        err.str("");
-        return RunGame(static_cast<int>(argv.size()), argv.data(), out, err);
+        return RunProgram(args, out, err);
     }
     fs::path Script() const {
         fs::path file = temp / "changes.script";

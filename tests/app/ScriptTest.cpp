@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/Script.h"
 #include "sound/SoundManager.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +27,7 @@ protected:
         std::vector<std::string> args = {"pizzacab", "--headless", "--script", file, "--data-dir",
                                          (dir / "data").string(), "--seed", "3", "--scene", "Demo"};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        out.str("");
-        err.str("");
-        return RunGame(static_cast<int>(argv.size()), argv.data(), out, err);
+        return RunProgram(args, out, err);
     }
     std::string File() const { return (dir / "test.script").string(); }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "support/RunProgram.h"
 #include "support/StandInXdgOpen.h"
 #include "support/TempDir.h"
 
@@ -29,11 +30,7 @@ protected:
         std::vector<std::string> args = {"pizzacab", "--script", file, "--data-dir", data.string(), "--seed", "3",
                                          "--scene", "_MainMenu", "--size", "640x360"};
         if (headless) args.push_back("--headless");
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        out.str("");
-        err.str("");
-        return RunGame(static_cast<int>(argv.size()), argv.data(), out, err);
+        return RunProgram(args, out, err);
     }
 
     TempDir temp;
