@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "support/OffscreenDrivers.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -16,8 +17,7 @@ namespace {
 class FrameLoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
 
     int Run(bool headless, std::vector<std::string> args) {

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "support/ChildProcess.h"
+#include "support/OffscreenDrivers.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -58,8 +59,7 @@ private:
 class SaveLocationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
 
     // Plays a script on the demo scene that changes a pref, headless or in a window.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "support/OffscreenDrivers.h"
 #include "support/RunProgram.h"
 #include "support/StandInXdgOpen.h"
 #include "support/TempDir.h"
@@ -19,8 +20,7 @@ namespace {
 class WindowedRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
 
     // Plays `script` from the main menu, windowed or headless, with saves in `data`.

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
+#include "support/OffscreenDrivers.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ protected:
     };
 
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
     KeysPressButtonsByRoleTest() : engine([] {
         EngineOptions o;

@@ -8,6 +8,7 @@
 #include "platform/ui/CityMap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "support/OffscreenDrivers.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ namespace {
 class SdlFrontendCityMapTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
     SdlFrontendCityMapTest() : engine([] {
         EngineOptions o;

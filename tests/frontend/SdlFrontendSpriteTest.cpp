@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "support/OffscreenDrivers.h"
 #include "support/PictureBytes.h"
 
 namespace {
@@ -18,8 +19,7 @@ constexpr int kClearR = 46, kClearG = 52, kClearB = 58;  // the colour behind ev
 class SdlFrontendSpriteTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
     SdlFrontendSpriteTest() : engine([] {
         EngineOptions o;

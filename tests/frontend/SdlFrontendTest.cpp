@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "scenes/SceneList.h"
+#include "support/OffscreenDrivers.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,8 +22,7 @@ namespace {
 class SdlFrontendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        UseOffscreenDrivers();
     }
     SdlFrontendTest() : engine([] {
         EngineOptions o;
