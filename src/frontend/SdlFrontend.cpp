@@ -10,14 +10,13 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/detail/Draw.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/MapMarker.h"
-#include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CityMap.h"
@@ -26,43 +25,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
+using namespace draw;
+
 namespace {
 
 constexpr float kReferenceW = 1280, kReferenceH = 720;
-constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre of camera height
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr float kDegToRad = 0.0174532925f;
-
-SDL_Color ToSdl(Color c, float opacity = 1) {
-    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * opacity)};
-}
-
-void FillPolygon(SDL_Renderer* r, const std::vector<SDL_FPoint>& points, SDL_Color color) {
-    if (points.size() < 3) return;
-    std::vector<SDL_Vertex> vertices;
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        for (const SDL_FPoint& p : {points[0], points[i], points[i + 1]}) vertices.push_back({p, color, {0, 0}});
-    }
-    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-}
-
-void FillRect(SDL_Renderer* r, float x, float y, float w, float h, SDL_Color c) {
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(r, &rect);
-}
-
-// The world seen from a camera: metres on the ground to pixels in a viewport, heading up.
-struct View {
-    float cx, cy, ppm, sinY, cosY;
-    Vec3 centre;
-    SDL_FPoint ToScreen(Vec3 p) const {
-        float dx = p.x - centre.x, dz = p.z - centre.z;
-        float up = dx * sinY + dz * cosY, right = dx * cosY - dz * sinY;
-        return {cx + right * ppm, cy - up * ppm};
-    }
-};
 
 }  // namespace
 
@@ -311,7 +279,7 @@ void SdlFrontend::Draw(Engine& engine) {
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Camera* main = Camera::main(engine);
-    if (main) DrawWorld(engine, *main, 0, 0, static_cast<float>(w), static_cast<float>(h), true);
+    if (main) world_.Draw(renderer_, engine, *main, {0, 0, static_cast<float>(w), static_cast<float>(h)}, true, frame_);
     // Other cameras that the scene switches on (a mission's call camera) show in an inset.
     for (const Camera* c : engine.drawLists().cameras()) {
         if (c == main) continue;
@@ -320,7 +288,7 @@ void SdlFrontend::Draw(Engine& engine) {
         SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
         SDL_RenderSetClipRect(renderer_, &clip);
         FillRect(renderer_, ix, iy, iw, ih, SDL_Color{60, 50, 45, 255});
-        DrawWorld(engine, *c, ix, iy, iw, ih, false);
+        world_.Draw(renderer_, engine, *c, {ix, iy, iw, ih}, false, frame_);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     DrawCanvas(engine);
@@ -353,107 +321,6 @@ std::string SdlFrontend::Screenshot(const std::string& file) {
     if (pixels.empty()) return std::string("cannot read the frame: ") + SDL_GetError();
     if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) return "cannot write " + file;
     return {};
-}
-
-void SdlFrontend::DrawWorld(Engine& engine, const Camera& cam, float vx, float vy, float w, float h, bool arrow) {
-    const Camera* camera = &cam;
-    float yaw = camera->node().eulerAngles().y * kDegToRad;
-    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), std::sin(yaw), std::cos(yaw), camera->node().position()};
-    int quality = engine.quality().level();
-    int segments = quality >= 5 ? 24 : 12;
-    float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));
-
-    std::vector<const Shape*> shapes;
-    for (const Shape* s : engine.drawLists().shapes()) {
-        Vec3 p = s->node().position();
-        float size = std::max(s->size.x, s->size.z);
-        if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) < reach + size) shapes.push_back(s);
-    }
-    std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
-
-    auto outline = [&](const Shape& s, Vec3 shift) {
-        SceneNode& n = s.node();
-        Quat rot = n.rotation();
-        Vec3 centre = n.position() + rot * s.offset + shift;
-        std::vector<SDL_FPoint> points;
-        if (s.kind == Shape::Kind::Box) {
-            float hx = s.size.x / 2, hz = s.size.z / 2;
-            for (Vec3 corner : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
-                points.push_back(view.ToScreen(centre + rot * corner));
-            }
-        } else {
-            for (int i = 0; i < segments; ++i) {
-                float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-                points.push_back(view.ToScreen(centre + Vec3{std::cos(a) * s.size.x / 2, 0, std::sin(a) * s.size.x / 2}));
-            }
-        }
-        return points;
-    };
-    // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
-    // and under the buildings; at 5 the zones glow and circles are smoother.
-    float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame_ * 0.12f) : 1.0f;
-    bool shadowsDrawn = quality < 4;
-    for (const Shape* s : shapes) {
-        if (!shadowsDrawn && s->layer >= Shape::kBuilding) {
-            shadowsDrawn = true;
-            for (const Shape* tall : shapes) {
-                if (tall->height <= 0) continue;
-                Vec3 lean{tall->height * 0.25f, 0, -tall->height * 0.25f};
-                if (tall->kind == Shape::Kind::Circle) {
-                    FillPolygon(renderer_, outline(*tall, lean), SDL_Color{0, 0, 0, 70});
-                    continue;
-                }
-                // A box's shadow is what its shifted copy adds beside it: one sliver per side
-                // that faces the lean, a third or so of the box's area to fill.
-                std::vector<SDL_FPoint> base = outline(*tall, {}), shifted = outline(*tall, lean);
-                for (std::size_t i = 0; i < base.size(); ++i) {
-                    std::size_t j = (i + 1) % base.size();
-                    float ex = base[j].x - base[i].x, ey = base[j].y - base[i].y;
-                    float lx = shifted[i].x - base[i].x, ly = shifted[i].y - base[i].y;
-                    // Only the sides the shadow falls away from: the lean points out of them.
-                    if (ey * lx - ex * ly >= 0) continue;
-                    FillPolygon(renderer_, {base[i], base[j], shifted[j], shifted[i]}, SDL_Color{0, 0, 0, 70});
-                }
-            }
-        }
-        float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
-        FillPolygon(renderer_, outline(*s, {}), ToSdl(s->color, opacity));
-        // A waiting figure waves for a taxi; one receiving its pizza holds still.
-        // Only figures are looked into, so other shapes cost no look-up of their parent's parts.
-        if (const Animator* a = s->layer == Shape::kFigure && s->node().parent() ? s->node().parent()->GetComponent<Animator>() : nullptr;
-            a && s->node().siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
-            SceneNode& figure = *s->node().parent();
-            float swing = std::sin(frame_ * 0.25f + figure.position().x) * 0.35f;
-            Vec3 hand = figure.position() + figure.rotation() * Vec3{0.55f + swing * 0.3f, 0, 0.35f + swing};
-            SDL_FPoint c = view.ToScreen(hand);
-            float r = 0.15f * view.ppm;
-            FillPolygon(renderer_, {{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}},
-                        SDL_Color{235, 194, 153, 255});
-        }
-    }
-
-    if (!arrow) return;
-    // An arrow at the edge of the view toward the nearest target off screen.
-    SceneNode* nearest = nullptr;
-    float best = 1e9f;
-    for (const MapMarker* m : engine.drawLists().mapMarkers()) {
-        if (!m->isTarget()) continue;
-        float d = Vec3::Distance(m->node().position(), view.centre);
-        if (d < best) best = d, nearest = &m->node();
-    }
-    if (nearest) {
-        SDL_FPoint p = view.ToScreen(nearest->position());
-        if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) {
-            float dx = p.x - view.cx, dy = p.y - view.cy, len = std::sqrt(dx * dx + dy * dy);
-            dx /= len;
-            dy /= len;
-            float t = std::min((w / 2.0f - 40) / std::max(std::abs(dx), 1e-3f), (h / 2.0f - 40) / std::max(std::abs(dy), 1e-3f));
-            SDL_FPoint tip{view.cx + dx * t, view.cy + dy * t};
-            SDL_FPoint left{tip.x - dx * 30 - dy * 15, tip.y - dy * 30 + dx * 15};
-            SDL_FPoint right{tip.x - dx * 30 + dy * 15, tip.y - dy * 30 - dx * 15};
-            FillPolygon(renderer_, {tip, left, right}, SDL_Color{255, 210, 40, 230});
-        }
-    }
 }
 
 SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int wrap, int& w, int& h) {
@@ -532,7 +399,7 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
             }
         }
         // The map goes over its backdrop, under the node's label and anything later.
-        if (widget->cityMap) DrawMap(engine, x, y, w, h);
+        if (widget->cityMap) map_.Draw(renderer_, engine, x, y, w, h);
         if (focused && node == &focused->node()) {
             SDL_Color ring{255, 255, 255, 255};
             float t = std::max(2.0f, 4 * scale);
@@ -559,59 +426,6 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
                 float tx = text->alignment == Text::Align::Left ? x : text->alignment == Text::Align::Right ? x + w - tw : x + (w - tw) / 2;
                 SDL_FRect dst{tx, y + (h - th) / 2, static_cast<float>(tw), static_cast<float>(th)};
                 SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-            }
-        }
-    }
-}
-
-// The city map: streets and blocks from their markers, the places, the player and the targets.
-void SdlFrontend::DrawMap(Engine& engine, float x, float y, float w, float h) {
-    struct Mark {
-        const MapMarker* marker;
-        Vec3 position;
-        float yaw;
-    };
-    std::vector<Mark> marks;
-    float extent = 1;
-    for (const MapMarker* m : engine.drawLists().mapMarkers()) {
-        Vec3 p = m->node().position();
-        marks.push_back({m, p, m->node().eulerAngles().y * kDegToRad});
-        if (m->kind == MapMarker::Kind::Street) extent = std::max({extent, std::abs(p.x) + m->size.x / 2, std::abs(p.z) + m->size.z / 2});
-    }
-    float s = std::min(w, h) / (2 * extent);
-    auto at = [&](Vec3 p) { return SDL_FPoint{x + w / 2 + p.x * s, y + h / 2 - p.z * s}; };
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Mark& m : marks) {
-            SDL_FPoint c = at(m.position);
-            switch (m.marker->kind) {
-                case MapMarker::Kind::Street:
-                    if (pass == 0) FillRect(renderer_, c.x - m.marker->size.x * s / 2, c.y - m.marker->size.z * s / 2, m.marker->size.x * s, m.marker->size.z * s, {120, 125, 135, 255});
-                    break;
-                case MapMarker::Kind::Park:
-                    if (pass == 0) FillRect(renderer_, c.x - m.marker->size.x * s / 2, c.y - m.marker->size.z * s / 2, m.marker->size.x * s, m.marker->size.z * s, {70, 140, 70, 255});
-                    break;
-                case MapMarker::Kind::Landmark:
-                    if (pass == 0) FillRect(renderer_, c.x - m.marker->size.x * s / 2, c.y - m.marker->size.z * s / 2, m.marker->size.x * s, m.marker->size.z * s, {150, 110, 170, 255});
-                    break;
-                case MapMarker::Kind::PickUp:
-                case MapMarker::Kind::DropOff:
-                case MapMarker::Kind::Goal: {
-                    SDL_Color col = m.marker->kind == MapMarker::Kind::PickUp ? SDL_Color{80, 230, 90, 255}
-                                    : m.marker->kind == MapMarker::Kind::DropOff ? SDL_Color{80, 160, 255, 255}
-                                                                                   : SDL_Color{255, 220, 60, 255};
-                    if (pass == 1) FillRect(renderer_, c.x - 4, c.y - 4, 8, 8, col);
-                    break;
-                }
-                case MapMarker::Kind::Player: {
-                    if (pass != 1) break;
-                    float fx = std::sin(m.yaw), fz = std::cos(m.yaw);
-                    SDL_FPoint tip{c.x + fx * 8, c.y - fz * 8}, l{c.x - fx * 5 - fz * 5, c.y + fz * 5 - fx * 5},
-                        r{c.x - fx * 5 + fz * 5, c.y + fz * 5 + fx * 5};
-                    FillPolygon(renderer_, {tip, l, r}, SDL_Color{255, 205, 30, 255});
-                    break;
-                }
-                default:
-                    break;
             }
         }
     }

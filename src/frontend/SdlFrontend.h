@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/MapPainter.h"
 #include "frontend/MenuFocus.h"
 #include "frontend/TouchControls.h"
+#include "frontend/WorldPainter.h"
 
 class Engine;
 class Sprite;
@@ -57,9 +59,7 @@ public:
 
 private:
     SdlFrontend() = default;
-    void DrawWorld(Engine& engine, const class Camera& camera, float x, float y, float w, float h, bool arrow);
     void DrawCanvas(Engine& engine);
-    void DrawMap(Engine& engine, float x, float y, float w, float h);
     SDL_Texture* TextTexture(const std::string& text, int size, int wrap, int& w, int& h);
     SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
     void Layout(int& x, int& y, float& scale) const;
@@ -92,4 +92,6 @@ private:
     bool minimised_ = false;
     MenuFocus focus_;
     TouchControls touchControls_;
+    WorldPainter world_;
+    MapPainter map_;
 };
