@@ -109,7 +109,7 @@ void BuildGamePlayScene(Scene& scene) {
 
     SceneNode& bikeCamera = root.AddChild("BikeCamera");
     bikeCamera.SetTag(Camera::kMainCameraTag);
-    bikeCamera.AddComponent<Camera>().height = 42;  // a block ahead in view at speed
+    bikeCamera.AddComponent<Camera>().height = 15;  // the taxi about 60 x 120 pixels at 720 lines
     bikeCamera.AddComponent<AudioListener>();
     int car = engine.prefs().GetInt(PrefKeys::SelectedCar, 1);
     SceneNode* driven = car >= 1 && static_cast<std::size_t>(car) <= taxis.size() ? taxis[static_cast<std::size_t>(car - 1)] : taxis[0];
