@@ -29,7 +29,7 @@ const CarModel kCarModels[kCarModelCount] = {
 
 // The fleet, in the order of TaxiFleet.cpp's cars: City Cab, Metro Cab, Express, Cruiser, Sports Cab.
 const CarModel kTaxiModels[kTaxiModelCount] = {
-    {"City Cab", 0.9f, 0.98f, 0.45f, 0.35f, 0.42f, 0.12f, -0.40f, -0.64f, 0.84f, 0, false, false},
+    {"City Cab", 0.92f, 1.0f, 0.45f, 0.35f, 0.38f, 0.16f, -0.40f, -0.56f, 0.84f, 0, false, false},
     {"Metro Cab", 0.92f, 0.96f, 0.25f, 0.22f, 0.52f, 0.30f, -0.70f, -0.86f, 0.88f, 0, false, false},
     {"Express", 0.88f, 0.9f, 0.5f, 0.4f, 0.40f, 0.12f, -0.56f, -0.80f, 0.86f, 0, false, false},
     {"Cruiser", 0.9f, 1.0f, 0.45f, 0.25f, 0.44f, 0.16f, -0.76f, -0.92f, 0.86f, 0, false, false},
@@ -58,12 +58,12 @@ std::pair<float, float> PaintModel(Canvas& c, const CarModel& m, Rgba paint, flo
     Region body = c.Box(0, 0, hw, hl, hw * m.tailRound, hw * m.noseRound);
     c.Fill(body, [paint, hw, hl](float x, float y) {
         float across = x / hw, along = y / hl;
-        return Shade(paint, 1.06f - 0.32f * across * across + 0.04f * along);
+        return Shade(paint, 1.03f - 0.2f * across * across * across * across + 0.03f * along);
     });
-    c.Fill(Subtract(body, Grow(body, -0.06f)), Shade(paint, 0.62f));  // the body's rim
+    c.Fill(Subtract(body, Grow(body, -0.04f)), Shade(paint, 0.62f));  // the body's rim
     // A highlight along the bonnet, where the light from the north-west catches it.
     c.Fill(Intersect(body, c.Ellipse(-hw * 0.2f, at((1 + m.screen) / 2), hw * 0.35f, hl * (1 - m.screen) * 0.35f)),
-           WithAlpha(Shade(paint, 1.5f), 0.35f), 0.15f);
+           WithAlpha(Shade(paint, 1.3f), 0.22f), 0.15f);
 
     if (m.stripes) {
         Rgba stripe = paint.r + paint.g + paint.b > 1.2f ? Rgba{0.1f, 0.1f, 0.12f, 0.85f} : Rgba{0.95f, 0.95f, 0.95f, 0.85f};
@@ -89,7 +89,7 @@ std::pair<float, float> PaintModel(Canvas& c, const CarModel& m, Rgba paint, flo
         c.Fill(c.Polygon({{-cabinHw, roofBack}, {cabinHw, roofBack}, {cabinHw * 0.88f, rearBack}, {-cabinHw * 0.88f, rearBack}}, 0.07f),
                glass);
     }
-    float roofHw = cabinHw - 0.13f, roofMid = (roofFront + roofBack) / 2, roofHl = (roofFront - roofBack) / 2 - 0.1f;
+    float roofHw = cabinHw - 0.1f, roofMid = (roofFront + roofBack) / 2, roofHl = (roofFront - roofBack) / 2 - 0.1f;
     Region roof = c.Box(0, roofMid, roofHw, roofHl, 0.12f);
     c.Fill(roof, [paint, roofHw](float x, float) { return Shade(paint, 1.1f - 0.18f * (x / roofHw) * (x / roofHw)); });
     c.Fill(Subtract(roof, Grow(roof, -0.04f)), Shade(paint, 0.8f));
@@ -137,9 +137,10 @@ void PaintCar(Canvas& c, int model, Rgba paint, float sizeX, float sizeY) {
 void PaintTaxi(Canvas& c, int model, Rgba paint, float sizeX, float sizeY) {
     const CarModel& m = kTaxiModels[static_cast<unsigned>(model) % kTaxiModelCount];
     auto [roofMid, roofHl] = PaintModel(c, m, paint, sizeX, sizeY);
-    // A chequered band along each flank, the mark of a cab.
+    // A chequered band along each flank, the mark of a cab; the plain City Cab has none.
     float hw = sizeX / 2 * m.width, hl = sizeY / 2 * m.length;
     for (float side : {-1.0f, 1.0f}) {
+        if (model == 0) break;
         for (int k = 0; k < 8; ++k) {
             float y = -hl * 0.42f + static_cast<float>(k) * hl * 0.1f;
             c.Fill(c.Box(side * (hw - 0.1f), y, 0.04f, hl * 0.05f), k % 2 ? Rgba{0.1f, 0.1f, 0.1f, 1} : Rgba{0.97f, 0.97f, 0.95f, 1});
@@ -147,10 +148,10 @@ void PaintTaxi(Canvas& c, int model, Rgba paint, float sizeX, float sizeY) {
     }
     // The roof sign: a lit box across the roof, "TAXI" on it.
     float signY = roofMid + std::min(roofHl * 0.35f, 0.2f);
-    Region sign = c.Box(0, signY, 0.5f, 0.19f, 0.07f);
-    c.Fill(Grow(sign, 0.04f), Rgba{0.12f, 0.12f, 0.12f, 0.9f});
+    Region sign = c.Box(0, signY, 0.44f, 0.17f, 0.06f);
+    c.Fill(Grow(sign, 0.03f), Rgba{0.12f, 0.12f, 0.12f, 0.9f});
     c.Fill(sign, [](float, float y) { return Mix(Rgba{1, 0.99f, 0.9f, 1}, Rgba{0.9f, 0.88f, 0.78f, 1}, 0.5f - y); });
-    PaintTaxiWord(c, 0, signY, 0.22f, Rgba{0.1f, 0.1f, 0.12f, 1});
+    PaintTaxiWord(c, 0, signY, 0.2f, Rgba{0.1f, 0.1f, 0.12f, 1});
 }
 
 }  // namespace art::detail
