@@ -43,6 +43,13 @@ float Unit(unsigned h) { return static_cast<float>(h % 1000u) / 1000.0f; }
 
 }  // namespace
 
+void ArtPainter::BeginFrame(int frame) {
+    sprites_.BeginFrame(frame);
+    if (frame % 600 == 0) {  // forget figures long gone
+        std::erase_if(motion_, [frame](const auto& entry) { return frame - entry.second.seenAt > 600; });
+    }
+}
+
 SDL_Texture* ArtPainter::Texture(GeometryBatch& batch, const art::Sprite& sprite, const Scene& scene) {
     return sprites_.Get(batch.renderer(), sprite, scene.view.ppm);
 }
@@ -88,12 +95,9 @@ int ArtPainter::FigureFrame(const Shape& shape, int frame) {
     }
     m.last = p;
     m.seenAt = frame;
-    if (frame % 600 == 0) {  // forget figures long gone
-        std::erase_if(motion_, [frame](const auto& entry) { return frame - entry.second.seenAt > 600; });
-    }
-    if (frame - motion_[node.serial()].movedAt <= 2) {
-        return art::kWalkFirst + static_cast<int>(motion_[node.serial()].walked / 0.3f) % art::kWalkFrames;
-    }
+    // A step of the walk each 0.3 m; a frame or two without moving (physics steps are not every
+    // frame) does not stop it.
+    if (frame - m.movedAt <= 2) return art::kWalkFirst + static_cast<int>(m.walked / 0.3f) % art::kWalkFrames;
     const Animator* a = node.parent() ? node.parent()->GetComponent<Animator>() : nullptr;
     if (a && node.siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
         return art::kWaveFirst + (frame / 7 + static_cast<int>(p.x)) % art::kWaveFrames;

@@ -21,7 +21,7 @@ public:
         int frame;
     };
 
-    void BeginFrame(int frame) { sprites_.BeginFrame(frame); }
+    void BeginFrame(int frame);
     // Draws a shape with art; false when it has none (the caller draws the plain shape).
     bool Draw(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
     // A soft shadow under a car, a figure, a cone, or (with `tall`) a tree's, cast by its height.

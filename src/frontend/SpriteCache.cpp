@@ -8,7 +8,7 @@
 namespace {
 
 constexpr float kMaxScale = 64, kMinScale = 4;  // pixels a metre
-constexpr long kPixelsPerFrame = 1'500'000;     // enough for a screenful of new sprites at once
+constexpr long kPixelsPerFrame = 250'000;       // a screenful of new sprites takes a few frames, none stalls
 constexpr int kKeepFrames = 600;                // a texture not drawn for 10 s at 60 Hz is let go
 
 int Step(float pixelsPerMetre) {
