@@ -187,13 +187,18 @@ void ArtPainter::DrawRoof(GeometryBatch& batch, const Scene& scene, const Shape&
 void ArtPainter::DrawLawn(GeometryBatch& batch, const Scene& scene, const Shape& s) {
     float hx = s.size.x / 2, hz = s.size.z / 2;
     PutFlat(batch, scene, s, -hx, -hz, hx, hz, ToSdl(s.color));
+    // The mower's stripes, 4 m wide, every other one a shade lighter.
+    SDL_Color mown = Scaled(s.color, 1.05f);
+    for (float x = -hx + 4; x + 4 <= hx + 1e-3f; x += 8) {
+        if (Visible(scene, s, x + 2, 0, hz)) PutFlat(batch, scene, s, x, -hz, x + 4, hz, mown);
+    }
     constexpr float kCell = 2.5f;  // metres: one tuft or flower patch at most in each
     unsigned lawn = PlaceHash(s.node().position());
     int nx = static_cast<int>(s.size.x / kCell), nz = static_cast<int>(s.size.z / kCell);
     // One pass a picture, so that each is one batch.
     for (int pass = 0; pass < 4; ++pass) {
         Picture picture = pass < 2 ? Picture::Tuft : Picture::Flowers;
-        float size = picture == Picture::Tuft ? 0.8f : 0.9f;
+        float size = picture == Picture::Tuft ? 1.0f : 0.9f;
         art::Sprite sprite{picture, pass % 2, ToRgba(s.color), 0, size, size};
         SDL_Texture* texture = nullptr;
         for (int i = 0; i < nx; ++i) {

@@ -45,7 +45,7 @@ std::vector<Sprite> EverySprite() {
     all.push_back({Picture::AirCon, 0, roof, 0, 1.8f, 1.4f});
     all.push_back({Picture::Vent, 0, roof, 0, 0.8f, 0.8f});
     all.push_back({Picture::Skylight, 0, roof, 0, 3, 2});
-    for (int v = 0; v < 2; ++v) all.push_back({Picture::Tuft, v, lawn, 0, 0.8f, 0.8f});
+    for (int v = 0; v < 2; ++v) all.push_back({Picture::Tuft, v, lawn, 0, 1.0f, 1.0f});
     for (int v = 0; v < 2; ++v) all.push_back({Picture::Flowers, v, lawn, 0, 0.9f, 0.9f});
     all.push_back({Picture::Shadow, 0, {}, 0, 2.0f, 4.4f});
     all.push_back({Picture::Shadow, 1, {}, 0, 4, 4});

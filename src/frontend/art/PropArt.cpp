@@ -136,18 +136,20 @@ void PaintLawnDetail(Canvas& c, Picture detail, int variant, Rgba grass, float s
     float r = size / 2;
     unsigned v = static_cast<unsigned>(variant);
     if (detail == Picture::Tuft) {
-        for (int i = 0; i < 9; ++i) {
-            float a = kTwoPi * Unit(Hash(v, static_cast<unsigned>(i))), len = r * (0.5f + 0.45f * Unit(Hash(v + 3, static_cast<unsigned>(i))));
-            float x0 = std::cos(a) * r * 0.15f, y0 = std::sin(a) * r * 0.15f;
-            Rgba blade = i % 2 ? Shade(grass, 0.7f) : Shade(grass, 1.25f);
-            c.Fill(c.Capsule(x0, y0, x0 + std::cos(a) * len, y0 + std::sin(a) * len, r * 0.07f), blade);
+        // A clump: a darker heart, blades fanning out of it, the lit ones on top.
+        c.Fill(c.Circle(0, 0, r * 0.35f), WithAlpha(Shade(grass, 0.7f), 0.8f), r * 0.2f);
+        for (int i = 0; i < 14; ++i) {
+            float a = kTwoPi * Unit(Hash(v, static_cast<unsigned>(i))), len = r * (0.45f + 0.4f * Unit(Hash(v + 3, static_cast<unsigned>(i))));
+            float x0 = std::cos(a) * r * 0.1f, y0 = std::sin(a) * r * 0.1f;
+            Rgba blade = i < 7 ? Shade(grass, 0.72f) : Shade(grass, 1.18f);
+            c.Fill(c.Capsule(x0, y0, x0 + std::cos(a) * len, y0 + std::sin(a) * len, r * 0.12f), blade);
         }
         return;
     }
     const Rgba petals[] = {{1, 1, 1, 1}, {1, 0.88f, 0.3f, 1}, {0.95f, 0.55f, 0.75f, 1}, {0.7f, 0.6f, 0.95f, 1}};
     for (int i = 0; i < 5; ++i) {
         float a = kTwoPi * Unit(Hash(v + 11, static_cast<unsigned>(i))), d = r * 0.65f * Unit(Hash(v + 17, static_cast<unsigned>(i)));
-        float x = std::cos(a) * d, y = std::sin(a) * d, pr = r * 0.17f;
+        float x = std::cos(a) * d, y = std::sin(a) * d, pr = r * 0.2f;
         c.Fill(c.Circle(x, y, pr * 1.3f), Shade(grass, 0.75f));
         c.Fill(c.Circle(x, y, pr), petals[(v + static_cast<unsigned>(i)) % 4]);
         c.Fill(c.Circle(x, y, pr * 0.4f), Rgba{0.95f, 0.7f, 0.15f, 1});
