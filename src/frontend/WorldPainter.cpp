@@ -40,7 +40,6 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     }
     std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
 
-    float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;  // a plain zone's
     auto outline = [&](const Shape& s, Vec3 shift) {
         SceneNode& n = s.node();
         Quat rot = n.rotation();
@@ -60,8 +59,10 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         return points;
     };
     // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
-    // and under the buildings (a tree's soft); from 3 on, cars, figures and cones cast a small
-    // soft one, drawn over the zones and under the figures. At 5 circles are smoother.
+    // and under the buildings; at 5 the zones glow and circles are smoother.
+    float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;
+    // From 3 on, cars, figures and cones cast a small soft shadow, drawn over the zones and under
+    // the figures (and trees theirs, which at 4 and 5 is the tall shadow, soft).
     if (frame != lastFrame_) art_->BeginFrame(frame);
     lastFrame_ = frame;
     ArtPainter::Scene scene{view, w, h, frame};
@@ -74,7 +75,8 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         if (!softShadowsDrawn && s->layer >= Shape::kFigure) {
             softShadowsDrawn = true;
             for (const Shape* low : shapes) {
-                if (standsOnGround(*low) || (quality == 3 && low->art == Shape::Art::Tree)) art_->DrawShadow(*batch_, scene, *low, false);
+                bool tree = quality == 3 && low->art == Shape::Art::Tree;
+                if (standsOnGround(*low) || tree) art_->DrawShadow(*batch_, scene, *low, tree);
             }
         }
         if (!shadowsDrawn && s->layer >= Shape::kBuilding) {
