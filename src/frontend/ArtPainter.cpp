@@ -152,13 +152,24 @@ void ArtPainter::DrawRoof(GeometryBatch& batch, const Scene& scene, const Shape&
     PutFlat(batch, scene, s, -hx, -hz, hx, -hz + rim, wall);
     PutFlat(batch, scene, s, -hx, -hz + rim, -hx + rim, hz - rim, wall);
     PutFlat(batch, scene, s, hx - rim, -hz + rim, hx, hz - rim, wall);
-    // The parapet's shadow falls on the roof inside its south and east walls (the light comes
-    // from the north-west).
+    // The parapet's shadow falls on the roof inside its north and west walls (the light comes
+    // from the north-west, the shadows fall to the south-east).
     float shade = rim * 0.45f;
-    PutFlat(batch, scene, s, -hx + rim, -hz + rim, hx - rim, -hz + rim + shade, inner);
-    PutFlat(batch, scene, s, hx - rim - shade, -hz + rim + shade, hx - rim, hz - rim, inner);
+    PutFlat(batch, scene, s, -hx + rim, hz - rim - shade, hx - rim, hz - rim, inner);
+    PutFlat(batch, scene, s, -hx + rim, -hz + rim, -hx + rim + shade, hz - rim - shade, inner);
 
     unsigned h = PlaceHash(s.node().position());
+    // The roofing's seams, every 3.5 m across the roof, running one way or the other.
+    SDL_Color seam = Scaled(s.color, 0.93f);
+    bool seamsAlongX = h % 2;
+    float inX = hx - rim, inZ = hz - rim;
+    for (float a = -(seamsAlongX ? inZ : inX) + 3.5f; a < (seamsAlongX ? inZ : inX); a += 3.5f) {
+        if (seamsAlongX) {
+            PutFlat(batch, scene, s, -inX, a, inX, a + 0.08f, seam);
+        } else {
+            PutFlat(batch, scene, s, a, -inZ, a + 0.08f, inZ, seam);
+        }
+    }
     constexpr int kSlots = 4;  // the roof inside the parapet, in 4 x 4 places
     float slotX = (hx - rim * 2) * 2 / kSlots, slotZ = (hz - rim * 2) * 2 / kSlots;
     bool taken[kSlots * kSlots] = {};
@@ -170,6 +181,17 @@ void ArtPainter::DrawRoof(GeometryBatch& batch, const Scene& scene, const Shape&
     for (unsigned k = 0; k < 2 + h % 3; ++k) items.push_back({Picture::AirCon, 1.8f, 1.4f});
     for (unsigned k = 0; k < 1 + (h / 3) % 4; ++k) items.push_back({Picture::Vent, 0.8f, 0.8f});
     if ((h / 12) % 3 != 0) items.push_back({Picture::Skylight, std::min(4.0f, slotX * 0.8f), std::min(2.6f, slotZ * 0.6f)});
+    // The stairs' hut in a corner slot: its shadow, its walls, its lit top.
+    {
+        unsigned slot = (h / 7) % 2 ? 0 : kSlots * kSlots - 1;
+        taken[slot] = true;
+        float x = -hx + rim * 2 + slotX * (static_cast<float>(slot % kSlots) + 0.5f);
+        float z = -hz + rim * 2 + slotZ * (static_cast<float>(slot / kSlots) + 0.5f);
+        float half = std::min(1.6f, std::min(slotX, slotZ) * 0.35f);
+        PutFlat(batch, scene, s, x - half + 0.7f, z - half - 0.7f, x + half + 0.7f, z + half - 0.7f, SDL_Color{0, 0, 0, 60});
+        PutFlat(batch, scene, s, x - half, z - half, x + half, z + half, Scaled(s.color, 0.7f));
+        PutFlat(batch, scene, s, x - half + 0.15f, z - half + 0.15f, x + half - 0.15f, z + half - 0.15f, Scaled(s.color, 1.1f));
+    }
     for (std::size_t k = 0; k < items.size(); ++k) {
         unsigned slot = Hash(h, static_cast<unsigned>(k)) % (kSlots * kSlots);
         while (taken[slot]) slot = (slot + 5) % (kSlots * kSlots);
