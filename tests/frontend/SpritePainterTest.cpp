@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "frontend/art/SpritePainter.h"
@@ -37,6 +39,7 @@ struct CarCase {
     Picture picture;
     int model;
 };
+void PrintTo(const CarCase& c, std::ostream* os) { *os << (c.picture == Picture::Taxi ? "taxi " : "traffic model ") << c.model; }
 
 class CarSpriteTest : public ::testing::TestWithParam<CarCase> {};
 
