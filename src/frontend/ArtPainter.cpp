@@ -16,9 +16,10 @@ namespace {
 
 art::Rgba ToRgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-SDL_Color Scaled(Color c, float factor, float opacity = 1) {
+// The colour shaded darker (below 1) or lighter (above), for parapets, kerbs and seams.
+SDL_Color Scaled(Color c, float factor) {
     art::Rgba s = art::Shade(ToRgba(c), factor);
-    return ToSdl(Color{s.r, s.g, s.b, c.a}, opacity);
+    return ToSdl(Color{s.r, s.g, s.b, c.a});
 }
 
 Picture PictureOf(Shape::Art a) {
@@ -77,9 +78,10 @@ void ArtPainter::PutFlat(GeometryBatch& batch, const Scene& scene, const Shape& 
     const SceneNode& n = shape.node();
     Quat rot = n.rotation();
     Vec3 centre = n.position() + rot * shape.offset;
-    std::vector<SDL_FPoint> points;
-    for (Vec3 p : {Vec3{x0, 0, z0}, Vec3{x1, 0, z0}, Vec3{x1, 0, z1}, Vec3{x0, 0, z1}}) points.push_back(scene.view.ToScreen(centre + rot * p));
-    batch.Polygon(points, c);
+    const Vec3 local[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    SDL_FPoint corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = scene.view.ToScreen(centre + rot * local[i]);
+    batch.Quad(corners, c);
 }
 
 // Standing, waving while waiting for a taxi (not while receiving a pizza, nor when idle), or
@@ -100,7 +102,9 @@ int ArtPainter::FigureFrame(const Shape& shape, int frame) {
     if (frame - m.movedAt <= 2) return art::kWalkFirst + static_cast<int>(m.walked / 0.3f) % art::kWalkFrames;
     const Animator* a = node.parent() ? node.parent()->GetComponent<Animator>() : nullptr;
     if (a && node.siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
-        return art::kWaveFirst + (frame / 7 + static_cast<int>(p.x)) % art::kWaveFrames;
+        // Neighbours wave out of step: the phase follows where each stands.
+        unsigned phase = static_cast<unsigned>(frame / 7) + static_cast<unsigned>(std::lround(std::abs(p.x)));
+        return art::kWaveFirst + static_cast<int>(phase % art::kWaveFrames);
     }
     return art::kStand;
 }
@@ -177,10 +181,11 @@ void ArtPainter::DrawRoof(GeometryBatch& batch, const Scene& scene, const Shape&
         Picture picture;
         float sizeX, sizeZ;
     };
-    std::vector<Item> items;
-    for (unsigned k = 0; k < 2 + h % 3; ++k) items.push_back({Picture::AirCon, 1.8f, 1.4f});
-    for (unsigned k = 0; k < 1 + (h / 3) % 4; ++k) items.push_back({Picture::Vent, 0.8f, 0.8f});
-    if ((h / 12) % 3 != 0) items.push_back({Picture::Skylight, std::min(4.0f, slotX * 0.8f), std::min(2.6f, slotZ * 0.6f)});
+    Item items[9];  // at most 4 air conditioners, 4 vents and a skylight
+    std::size_t count = 0;
+    for (unsigned k = 0; k < 2 + h % 3; ++k) items[count++] = {Picture::AirCon, 1.8f, 1.4f};
+    for (unsigned k = 0; k < 1 + (h / 3) % 4; ++k) items[count++] = {Picture::Vent, 0.8f, 0.8f};
+    if ((h / 12) % 3 != 0) items[count++] = {Picture::Skylight, std::min(4.0f, slotX * 0.8f), std::min(2.6f, slotZ * 0.6f)};
     // The stairs' hut in a corner slot: its shadow, its walls, its lit top.
     {
         unsigned slot = (h / 7) % 2 ? 0 : kSlots * kSlots - 1;
@@ -192,7 +197,7 @@ void ArtPainter::DrawRoof(GeometryBatch& batch, const Scene& scene, const Shape&
         PutFlat(batch, scene, s, x - half, z - half, x + half, z + half, Scaled(s.color, 0.7f));
         PutFlat(batch, scene, s, x - half + 0.15f, z - half + 0.15f, x + half - 0.15f, z + half - 0.15f, Scaled(s.color, 1.1f));
     }
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         unsigned slot = Hash(h, static_cast<unsigned>(k)) % (kSlots * kSlots);
         while (taken[slot]) slot = (slot + 5) % (kSlots * kSlots);
         taken[slot] = true;

@@ -27,12 +27,6 @@ Region Subtract(const Region& a, const Region& b) {
     return {[a, b](float x, float y) { return std::max(a.distance(x, y), -b.distance(x, y)); }, a.bounds};
 }
 
-Region Union(const Region& a, const Region& b) {
-    return {[a, b](float x, float y) { return std::min(a.distance(x, y), b.distance(x, y)); },
-            {std::min(a.bounds.x0, b.bounds.x0), std::min(a.bounds.y0, b.bounds.y0), std::max(a.bounds.x1, b.bounds.x1),
-             std::max(a.bounds.y1, b.bounds.y1)}};
-}
-
 Region Grow(const Region& a, float metres) {
     float m = std::max(metres, 0.0f);
     return {[a, metres](float x, float y) { return a.distance(x, y) - metres; },

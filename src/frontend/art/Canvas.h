@@ -33,7 +33,6 @@ struct Region {
 
 Region Intersect(const Region& a, const Region& b);
 Region Subtract(const Region& a, const Region& b);
-Region Union(const Region& a, const Region& b);
 // The region grown (positive) or shrunk (negative) by metres.
 Region Grow(const Region& a, float metres);
 

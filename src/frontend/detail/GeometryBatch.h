@@ -26,6 +26,11 @@ public:
             for (const SDL_FPoint& p : {points[0], points[i], points[i + 1]}) vertices_.push_back({p, color, {0, 0}});
         }
     }
+    // A quadrilateral in one colour, corners in order round it.
+    void Quad(const SDL_FPoint (&corners)[4], SDL_Color color) {
+        Use(nullptr);
+        for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], color, {0, 0}});
+    }
     // A texture mapped onto a quad: corners at the texture's top left, top right, bottom right,
     // bottom left; the colour tints it and sets its opacity.
     void Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], SDL_Color color = {255, 255, 255, 255}) {
