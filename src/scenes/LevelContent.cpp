@@ -36,7 +36,7 @@ int LookIndex(const std::string& look) {
 
 // What a bay shows: a person where one waits to be picked up; where one is dropped, a pizza in
 // free roam (where the rides are pizza deliveries), else a flag.
-int ZoneIcon(bool pickUp) { return pickUp ? 0 : GameConstants::currentMode == 1 ? 1 : 2; }
+int ZoneIcon(bool pickUp) { return pickUp ? 0 : GameConstants::currentMode == 1 ? 1 : 2; }  // mode 1: free roam
 
 // A figure facing the street, holding its zone: its parts in their order (AddPart refuses any
 // other), the pizza box and the thanks hidden until the passenger sequence shows them.
