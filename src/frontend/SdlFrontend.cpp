@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/art/SpritePainter.h"
 #include "frontend/detail/Draw.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -53,6 +54,14 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
     if (!f->window_) {
         why = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
+    }
+    {
+        // The window carries the game's icon, painted as the desktop's is (assets/icons).
+        std::vector<std::uint8_t> icon = art::PaintIcon(64).Pixels();
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(f->window_, s);
+            SDL_FreeSurface(s);
+        }
     }
     f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->renderer_) f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);

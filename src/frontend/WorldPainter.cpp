@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/ArtPainter.h"
 #include "frontend/detail/Draw.h"
-#include "platform/Animator.h"
+#include "frontend/detail/GeometryBatch.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/MapMarker.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre of camera height
 
 }  // namespace
+
+WorldPainter::WorldPainter() : art_(std::make_unique<ArtPainter>()), batch_(std::make_unique<GeometryBatch>()) {}
+WorldPainter::~WorldPainter() = default;
 
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
     const Camera* camera = &cam;
@@ -57,15 +61,35 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
     // and under the buildings; at 5 the zones glow and circles are smoother.
     float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;
-    bool shadowsDrawn = quality < 4;
+    // From 3 on, cars, figures and cones cast a small soft shadow, drawn over the zones and under
+    // the figures (and trees theirs, which at 4 and 5 is the tall shadow, soft).
+    if (frame != lastFrame_) art_->BeginFrame(frame);
+    lastFrame_ = frame;
+    ArtPainter::Scene scene{view, w, h, frame};
+    batch_->Begin(renderer);
+    auto standsOnGround = [](const Shape& s) {
+        return s.art == Shape::Art::Taxi || s.art == Shape::Art::Car || s.art == Shape::Art::Figure || s.art == Shape::Art::Cone;
+    };
+    bool shadowsDrawn = quality < 4, softShadowsDrawn = quality < 3;
     for (const Shape* s : shapes) {
+        if (!softShadowsDrawn && s->layer >= Shape::kFigure) {
+            softShadowsDrawn = true;
+            for (const Shape* low : shapes) {
+                bool tree = quality == 3 && low->art == Shape::Art::Tree;
+                if (standsOnGround(*low) || tree) art_->DrawShadow(*batch_, scene, *low, tree);
+            }
+        }
         if (!shadowsDrawn && s->layer >= Shape::kBuilding) {
             shadowsDrawn = true;
             for (const Shape* tall : shapes) {
                 if (tall->height <= 0) continue;
                 Vec3 lean{tall->height * 0.25f, 0, -tall->height * 0.25f};
+                if (tall->art == Shape::Art::Tree) {
+                    art_->DrawShadow(*batch_, scene, *tall, true);
+                    continue;
+                }
                 if (tall->kind == Shape::Kind::Circle) {
-                    FillPolygon(renderer, outline(*tall, lean), SDL_Color{0, 0, 0, 70});
+                    batch_->Polygon(outline(*tall, lean), SDL_Color{0, 0, 0, 70});
                     continue;
                 }
                 // A box's shadow is what its shifted copy adds beside it: one sliver per side
@@ -77,25 +101,15 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
                     float lx = shifted[i].x - base[i].x, ly = shifted[i].y - base[i].y;
                     // Only the sides the shadow falls away from: the lean points out of them.
                     if (ey * lx - ex * ly >= 0) continue;
-                    FillPolygon(renderer, {base[i], base[j], shifted[j], shifted[i]}, SDL_Color{0, 0, 0, 70});
+                    batch_->Polygon({base[i], base[j], shifted[j], shifted[i]}, SDL_Color{0, 0, 0, 70});
                 }
             }
         }
+        if (art_->Draw(*batch_, scene, *s)) continue;
         float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
-        FillPolygon(renderer, outline(*s, {}), ToSdl(s->color, opacity));
-        // A waiting figure waves for a taxi; one receiving its pizza holds still.
-        // Only figures are looked into, so other shapes cost no look-up of their parent's parts.
-        if (const Animator* a = s->layer == Shape::kFigure && s->node().parent() ? s->node().parent()->GetComponent<Animator>() : nullptr;
-            a && s->node().siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
-            SceneNode& figure = *s->node().parent();
-            float swing = std::sin(frame * 0.25f + figure.position().x) * 0.35f;
-            Vec3 hand = figure.position() + figure.rotation() * Vec3{0.55f + swing * 0.3f, 0, 0.35f + swing};
-            SDL_FPoint c = view.ToScreen(hand);
-            float r = 0.15f * view.ppm;
-            FillPolygon(renderer, {{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}},
-                        SDL_Color{235, 194, 153, 255});
-        }
+        batch_->Polygon(outline(*s, {}), ToSdl(s->color, opacity));
     }
+    batch_->Flush();
 
     if (!arrow) return;
     // An arrow at the edge of the view toward the nearest target off screen.

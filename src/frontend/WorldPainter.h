@@ -1,17 +1,31 @@
 #pragma once
 
+#include <memory>
+
 struct SDL_Renderer;
+class ArtPainter;
+namespace draw {
+class GeometryBatch;
+}
 class Camera;
 class Engine;
 
 // Draws the world as one camera sees it into a viewport of the window: every listed shape by
-// layer, the shadows of what stands tall from quality 4 on, the figures' waving hands, and (for
-// the main view) an arrow at the edge toward the nearest target off screen.
+// layer (those that depict something as their pictures), soft shadows under cars, figures and
+// trees from quality 3 on, the shadows of what stands tall from quality 4 on, and (for the main
+// view) an arrow at the edge toward the nearest target off screen.
 class WorldPainter {
 public:
     struct Viewport {
         float x, y, w, h;  // pixels of the window
     };
 
+    WorldPainter();
+    ~WorldPainter();
     void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, int frame);
+
+private:
+    std::unique_ptr<ArtPainter> art_;  // the pictures and the textures they are painted into
+    std::unique_ptr<draw::GeometryBatch> batch_;
+    int lastFrame_ = -1;
 };

@@ -22,6 +22,9 @@ constexpr Color kAsphalt{0.23f, 0.24f, 0.27f, 1}, kLine{0.92f, 0.82f, 0.35f, 1},
 // Roofs: warm brick, sand, slate, terracotta, cream.
 constexpr Color kRoofs[] = {{0.72f, 0.38f, 0.3f, 1}, {0.82f, 0.7f, 0.5f, 1}, {0.45f, 0.5f, 0.58f, 1}, {0.78f, 0.5f, 0.32f, 1},
                             {0.88f, 0.84f, 0.72f, 1}};
+// The traffic's paints; each car takes its model from kTrafficModels (the painter's models, in
+// src/frontend/art/CarArt.cpp) so that paints and models mix.
+constexpr int kTrafficModels = 6;
 constexpr Color kCarPaints[] = {{0.8f, 0.15f, 0.15f, 1}, {0.2f, 0.35f, 0.75f, 1}, {0.92f, 0.92f, 0.94f, 1},
                                 {0.2f, 0.55f, 0.35f, 1}, {0.35f, 0.36f, 0.4f, 1}, {0.1f, 0.1f, 0.12f, 1}};
 
@@ -37,7 +40,9 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
     SceneNode& block = blocks.AddChild("block." + std::to_string(c) + "." + std::to_string(r));
     block.SetPosition(centre);
     float kerbToKerb = plan.block - plan.road;
-    block.AddComponent<Shape>(Shape::Kind::Box, Vec3{kerbToKerb, 0, kerbToKerb}, kPavement, Shape::kGround);
+    Shape& pavement = block.AddComponent<Shape>(Shape::Kind::Box, Vec3{kerbToKerb, 0, kerbToKerb}, kPavement, Shape::kGround);
+    pavement.art = Shape::Art::Pavement;
+    pavement.variant = static_cast<int>(kSidewalk);  // the slabs are laid along the walk
     char kind = plan.BlockAt(c, r);
     switch (kind) {
         case 'B': {
@@ -50,21 +55,24 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
                     // Heights vary from block to block, for the look of the skyline.
                     float height = 12 + static_cast<float>((c * 7 + r * 13 + buildings * 5) % 5) * 6;
                     Collider::AddBox(b, {size, height, size});
-                    b.AddComponent<Shape>(Shape::Kind::Box, Vec3{size, 0, size}, kRoofs[buildings % 5], Shape::kBuilding, height);
+                    b.AddComponent<Shape>(Shape::Kind::Box, Vec3{size, 0, size}, kRoofs[buildings % 5], Shape::kBuilding, height).art =
+                        Shape::Art::Roof;
                 }
             }
             break;
         }
         case 'P': {
             block.AddComponent<MapMarker>(MapMarker::Kind::Park, Vec3{inner, 0, inner});
-            block.AddChild("lawn").AddComponent<Shape>(Shape::Kind::Box, Vec3{inner, 0, inner}, kLawn, Shape::kGround);
+            block.AddChild("lawn").AddComponent<Shape>(Shape::Kind::Box, Vec3{inner, 0, inner}, kLawn, Shape::kGround).art = Shape::Art::Lawn;
             const Vec3 trees[] = {{-20, 0, -18}, {-6, 0, 20}, {15, 0, -10}, {22, 0, 18}, {-22, 0, 8}, {4, 0, -2}};
             int n = 0;
             for (Vec3 t : trees) {
                 SceneNode& tree = block.AddChild("tree." + std::to_string(n++));
                 tree.SetLocalPosition(t);
                 Collider::AddCircle(tree, 1.2f);
-                tree.AddComponent<Shape>(Shape::Kind::Circle, Vec3{4, 0, 4}, kLeaves, Shape::kTree, 6);
+                Shape& crown = tree.AddComponent<Shape>(Shape::Kind::Circle, Vec3{4, 0, 4}, kLeaves, Shape::kTree, 6);
+                crown.art = Shape::Art::Tree;
+                crown.variant = n + c + r;
             }
             break;
         }
@@ -76,7 +84,7 @@ void BuildBlock(SceneNode& blocks, const CityPlan& plan, int c, int r, int& buil
             block.AddComponent<MapMarker>(MapMarker::Kind::Landmark, Vec3{inner, 0, inner}, name);
             SceneNode& b = block.AddChild("landmark");
             Collider::AddBox(b, {inner - 12, 40, inner - 12});
-            b.AddComponent<Shape>(Shape::Kind::Box, Vec3{inner - 12, 0, inner - 12}, kLandmark, Shape::kBuilding, 40);
+            b.AddComponent<Shape>(Shape::Kind::Box, Vec3{inner - 12, 0, inner - 12}, kLandmark, Shape::kBuilding, 40).art = Shape::Art::Roof;
             break;
         }
         default:
@@ -137,6 +145,30 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
         }
     }
 
+    // Dashed lines between the two lanes of each direction, from junction to junction (clear of
+    // the crossings). They are looks only: no collider.
+    SceneNode& dashes = streets.AddChild("laneDashes");
+    float between = (plan.OuterLane() + plan.InnerLane()) / 2, clear = plan.road / 2 + 5;
+    const Color dash{0.9f, 0.9f, 0.88f, 0.85f};
+    for (int i = 0; i <= plan.columns; ++i) {
+        for (int j = 0; j < plan.rows; ++j) {
+            for (float side : {-between, between}) {
+                SceneNode& line = dashes.AddChild("dashes");
+                line.SetPosition({plan.StreetX(i) + side, 0, (plan.StreetZ(j) + plan.StreetZ(j + 1)) / 2});
+                line.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.25f, 0, plan.block - 2 * clear}, dash, Shape::kMarking).art = Shape::Art::Dashes;
+            }
+        }
+    }
+    for (int j = 0; j <= plan.rows; ++j) {
+        for (int i = 0; i < plan.columns; ++i) {
+            for (float side : {-between, between}) {
+                SceneNode& line = dashes.AddChild("dashes");
+                line.SetPosition({(plan.StreetX(i) + plan.StreetX(i + 1)) / 2, 0, plan.StreetZ(j) + side});
+                line.AddComponent<Shape>(Shape::Kind::Box, Vec3{plan.block - 2 * clear, 0, 0.25f}, dash, Shape::kMarking).art = Shape::Art::Dashes;
+            }
+        }
+    }
+
     // The town's edge: drivers stay inside it.
     const float wall = 2;
     struct Edge {
@@ -190,9 +222,9 @@ void BuildTraffic(SceneNode& traffic, WaypointSystem& system, const CityPlan& pl
             Rigidbody& body = node.AddComponent<Rigidbody>();
             body.SetKinematic(true);
             Collider::AddBox(node, kTrafficCar);
-            node.AddComponent<Shape>(Shape::Kind::Box, kTrafficCar, kCarPaints[car % 6], Shape::kCar);
-            SceneNode& glass = node.AddChild("windows");
-            glass.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.0f}, Color{0.15f, 0.2f, 0.28f, 1}, Shape::kCar).offset = {0, 0, 0.3f};
+            Shape& look = node.AddComponent<Shape>(Shape::Kind::Box, kTrafficCar, kCarPaints[car % 6], Shape::kCar);
+            look.art = Shape::Art::Car;
+            look.variant = (car * 7 + car / 6) % kTrafficModels;
             WaypointMover& mover = node.AddComponent<WaypointMover>();
             mover.system = &system;
             mover.route = index;

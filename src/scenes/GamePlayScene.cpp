@@ -50,8 +50,13 @@ void BuildCallScenery(SceneNode& callingscene, GamePlayScript& c, int selectedMi
         caller.SetLocalPosition(at);
         Animator& animator = caller.AddComponent<Animator>();
         animator.SetBool("idle", false);  // talking on the phone
-        caller.AddComponent<Shape>(Shape::Kind::Circle, Vec3{1.2f, 0, 1.2f}, Color{0.85f, 0.35f, 0.3f, 1}, Shape::kFigure);
-        caller.AddChild("head").AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.6f, 0, 0.6f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+        Shape& body = caller.AddComponent<Shape>(Shape::Kind::Circle, Vec3{1.2f, 0, 1.2f}, Color{0.85f, 0.35f, 0.3f, 1}, Shape::kFigure);
+        body.art = Shape::Art::Figure;
+        body.variant = 3 + mission % 3;  // the painter's looks: man, oldman, boy
+        Shape& head = caller.AddChild("head").AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.6f, 0, 0.6f}, Color{0.92f, 0.76f, 0.6f, 1},
+                                                                  Shape::kFigure);
+        head.art = Shape::Art::Head;
+        head.variant = body.variant;
         SceneNode& phone = caller.AddChild("phone");
         phone.SetLocalPosition({0.45f, 0, 0.2f});
         phone.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.25f, 0, 0.45f}, Color{0.1f, 0.1f, 0.12f, 1}, Shape::kFigure);

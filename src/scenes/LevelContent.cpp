@@ -1,7 +1,10 @@
 #include "scenes/LevelContent.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
+#include "game/GameConstants.h"
 #include "platform/Animator.h"
 #include "platform/MapMarker.h"
 #include "platform/Shape.h"
@@ -21,6 +24,20 @@ constexpr int kTests = 3;
 // The zone is the parking bay in the lane in front of the figure on the kerb.
 constexpr Vec3 kZoneSize{4.2f, 2, 9};
 
+// The looks of figures, in the order of the painter's hair and faces (src/frontend/art/FigureArt.cpp).
+constexpr const char* kLooks[] = {"woman", "girl", "teen", "man", "oldman", "boy", "waiting"};
+
+int LookIndex(const std::string& look) {
+    for (int i = 0; i < static_cast<int>(std::size(kLooks)); ++i) {
+        if (look == kLooks[i]) return i;
+    }
+    return 0;
+}
+
+// What a bay shows: a person where one waits to be picked up; where one is dropped, a pizza in
+// free roam (where the rides are pizza deliveries), else a flag.
+int ZoneIcon(bool pickUp) { return pickUp ? 0 : GameConstants::currentMode == 1 ? 1 : 2; }  // mode 1: free roam
+
 // A figure facing the street, holding its zone: its parts in their order (AddPart refuses any
 // other), the pizza box and the thanks hidden until the passenger sequence shows them.
 void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker::Kind marker, const std::string& look) {
@@ -28,14 +45,20 @@ void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker
     animator.SetBool("receive", false);
     figure.AddComponent<MapMarker>(marker, Vec3{});
     bool woman = look == "woman" || look == "girl";
-    AddPart(figure, FigurePart::Body, "body." + look)
-        .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f},
-                             woman ? Color{0.85f, 0.3f, 0.55f, 1} : Color{0.25f, 0.45f, 0.8f, 1}, Shape::kFigure);
-    AddPart(figure, FigurePart::Head, "head")
-        .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.45f, 0, 0.45f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+    Shape& body = AddPart(figure, FigurePart::Body, "body." + look)
+                      .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f},
+                                           woman ? Color{0.85f, 0.3f, 0.55f, 1} : Color{0.25f, 0.45f, 0.8f, 1}, Shape::kFigure);
+    body.art = Shape::Art::Figure;
+    body.variant = LookIndex(look);
+    Shape& head = AddPart(figure, FigurePart::Head, "head")
+                      .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.45f, 0, 0.45f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+    head.art = Shape::Art::Head;
+    head.variant = body.variant;
     SceneNode& pizzaBox = AddPart(figure, FigurePart::PizzaBox, "pizzaBox");
     pizzaBox.SetActive(false);
-    pizzaBox.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.6f, 0, 0.6f}, Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure).offset = {0, 0, 0.5f};
+    Shape& box = pizzaBox.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.6f, 0, 0.6f}, Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure);
+    box.offset = {0, 0, 0.5f};
+    box.art = Shape::Art::PizzaBox;
     AddPart(figure, FigurePart::Phone, "phone");
     AddPart(figure, FigurePart::Thanks, "thanks").SetActive(false);
 
@@ -45,7 +68,9 @@ void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker
     zone.SetLocalPosition({0, 0, toLane});
     Collider::AddBox(zone, kZoneSize, true);
     Color glow = pickUp ? Color{0.3f, 0.95f, 0.4f, 0.35f} : Color{0.3f, 0.6f, 1, 0.35f};
-    zone.AddComponent<Shape>(Shape::Kind::Box, kZoneSize, glow, Shape::kZone);
+    Shape& bay = zone.AddComponent<Shape>(Shape::Kind::Box, kZoneSize, glow, Shape::kZone);
+    bay.art = Shape::Art::Zone;
+    bay.variant = ZoneIcon(pickUp);
     SceneNode& pose = AddPart(zone, ZonePart::ParkingPose, "parkingPose");
     pose.SetLocalEulerAngles({0, 90, 0});  // heading with the traffic, the kerb on the right
 }
@@ -169,7 +194,8 @@ void BuildCourse(SceneNode& test, const Course& course) {
                 cone.SetTag("Hurdles");
                 cone.SetLocalPosition(p);
                 Collider::AddCircle(cone, 0.35f);
-                cone.AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.7f, 0, 0.7f}, Color{1, 0.5f, 0.1f, 1}, Shape::kFigure, 0.8f);
+                cone.AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.7f, 0, 0.7f}, Color{1, 0.5f, 0.1f, 1}, Shape::kFigure, 0.8f).art =
+                    Shape::Art::Cone;
             }
         }
     }
@@ -179,7 +205,9 @@ void BuildCourse(SceneNode& test, const Course& course) {
     goal.SetLocalPosition(end);
     goal.SetLocalEulerAngles({0, std::atan2(last.x, last.z) * 57.2957795f, 0});
     Collider::AddBox(goal, {course.halfWidth * 2 - 1, 2, 5}, true);
-    goal.AddComponent<Shape>(Shape::Kind::Box, Vec3{course.halfWidth * 2 - 1, 0, 5}, Color{1, 0.85f, 0.2f, 0.4f}, Shape::kZone);
+    Shape& bay = goal.AddComponent<Shape>(Shape::Kind::Box, Vec3{course.halfWidth * 2 - 1, 0, 5}, Color{1, 0.85f, 0.2f, 0.4f}, Shape::kZone);
+    bay.art = Shape::Art::Zone;
+    bay.variant = 2;  // the flag at the end of the course
     goal.AddComponent<MapMarker>(MapMarker::Kind::Goal, Vec3{});
     AddPart(goal, ZonePart::ParkingPose, "parkingPose");
     // The line the autopilot drives through the cones.

@@ -69,16 +69,15 @@ std::string CarDescription(int number) {
 
 void AddCarLook(SceneNode& car, int number) {
     const CarKind& kind = kCars[number - 1];
-    car.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, kind.paint, Shape::kCar);
+    Shape& body = car.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, kind.paint, Shape::kCar);
+    body.art = Shape::Art::Taxi;  // the sprite shows the windows, the roof sign and the head lights
+    body.variant = number - 1;
 
     // The model's parts in their order (AddPart refuses any other), the open doors hidden until
     // a passenger boards and the open rear door until one alights.
     SceneNode& model = AddPart(car, VehiclePart::Model, "model");
     for (std::size_t i = 0; i < PartCount<TaxiPart>(); ++i) AddPart(model, static_cast<TaxiPart>(i), kTaxiPartNames[i]);
     auto part = [&model](TaxiPart p) -> SceneNode& { return PartOf(model, p); };
-    part(TaxiPart::Windows).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.7f, 0, 2.1f}, Color{0.14f, 0.18f, 0.24f, 1}, Shape::kCar);
-    part(TaxiPart::RoofSign).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
-    part(TaxiPart::Headlights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
     part(TaxiPart::Headlights).SetLocalPosition({0, 0, 2.15f});
     part(TaxiPart::Taillights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
     part(TaxiPart::Taillights).SetLocalPosition({0, 0, -2.15f});

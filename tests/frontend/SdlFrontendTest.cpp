@@ -120,6 +120,21 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     EXPECT_LT(Snap().Brightness(300, 560, 900, 700), before * 0.8);
 }
 
+// The taxi in free roam is its picture, not a yellow box: a good deal of yellow paint at the
+// middle of the view (the camera follows it closely), with dark glass and the roof sign's light
+// panel among it.
+TEST_F(SdlFrontendTest, TheTaxiIsDrawnAsItsPicture) {
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(60);
+    Picture shot = Snap();
+    const int x0 = 540, y0 = 220, x1 = 740, y1 = 500;  // round the view's centre
+    EXPECT_GT(shot.Count(x0, y0, x1, y1, 255, 204, 20), 3000);  // the paint of the first taxi
+    EXPECT_GT(shot.Count(x0, y0, x1, y1, 28, 36, 54, 10), 200);  // the windows' glass: bluer than asphalt or shadow
+    EXPECT_GT(shot.Count(x0, y0, x1, y1, 245, 242, 220, 20), 30);  // the sign on the roof
+}
+
 // The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
 // them, a tap brings them back; the "always" setting keeps them.
 TEST_F(SdlFrontendTest, DrivingButtonsHideAfterKeyboardDrivingAndComeBackWithATap) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "frontend/SpriteCache.h"
+#include "frontend/detail/Draw.h"
+#include "frontend/detail/GeometryBatch.h"
+#include "platform/Vec3.h"
+
+class Shape;
+
+// Draws the shapes that depict something (Shape::art) for the world view: their sprites turned
+// into their footprints, the details laid on roofs, lawns, pavements and lanes, and the soft
+// shadows of what stands on the ground. Figures wave while waiting and walk while they move.
+class ArtPainter {
+public:
+    struct Scene {
+        draw::View view;
+        float width, height;  // the viewport's size, pixels, for leaving out what lies outside it
+        int frame;
+    };
+
+    void BeginFrame(int frame);
+    // Draws a shape with art; false when it has none (the caller draws the plain shape).
+    bool Draw(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
+    // A soft shadow under a car, a figure, a cone, or (with `tall`) a tree's, cast by its height.
+    void DrawShadow(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape, bool tall);
+
+private:
+    struct Motion {
+        Vec3 last;
+        float walked = 0;  // metres, for the step of the walk
+        int movedAt = -1000, seenAt = 0;
+    };
+
+    SDL_Texture* Texture(draw::GeometryBatch& batch, const art::Sprite& sprite, const Scene& scene);
+    // A texture over a rectangle of the shape's frame (metres from its centre).
+    void Put(draw::GeometryBatch& batch, const Scene& scene, SDL_Texture* texture, Vec3 centre, const Shape& shape, float halfX,
+             float halfZ, SDL_Color tint = {255, 255, 255, 255});
+    void PutFlat(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape, float x0, float z0, float x1, float z1, SDL_Color c);
+    bool Visible(const Scene& scene, const Shape& shape, float x, float z, float radius) const;
+    int FigureFrame(const Shape& shape, int frame);
+
+    void DrawRoof(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
+    void DrawLawn(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
+    void DrawPavement(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
+    void DrawDashes(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
+
+    SpriteCache sprites_;
+    std::unordered_map<std::uint64_t, Motion> motion_;  // by the figure's node serial()
+};
