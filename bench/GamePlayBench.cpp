@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "GameOptions.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "platform/Engine.h"
@@ -14,14 +15,6 @@
 #include "scenes/SceneList.h"
 
 namespace {
-
-EngineOptions QuietOptions() {
-    EngineOptions o;
-    o.echoLog = false;
-    o.assetsDirectory = PIZZACAB_ASSETS_DIR;
-    DeclareGameSettings(o.settings);
-    return o;
-}
 
 // Frames of 0.02 s, each holding one physics step, timed on the wall clock beside Box2D's own
 // figure for its world step inside them: the counters `frame_us`, `box2d_us` and their ratio
@@ -42,7 +35,7 @@ void TimeFrames(benchmark::State& state, Engine& engine) {
 // The city with its 35 traffic cars and the player's taxi, two seconds into free roam.
 struct GamePlay {
     Engine engine;
-    GamePlay() : engine(QuietOptions()) {
+    GamePlay() : engine(QuietGameOptions()) {
         RegisterScenes(engine.scenes());
         engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 1);  // the first-time hint would stop the game
         GameConstants::currentMode = 1;
@@ -94,7 +87,7 @@ CityPlan TrafficTown(int cars) {
 // divided by the number of cars.
 void BM_TrafficFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
-    Engine engine(QuietOptions());
+    Engine engine(QuietGameOptions());
     engine.scenes().Register("TrafficTown", [cars](Scene& scene) {
         SceneNode& root = scene.root();
         BuildCity(root, TrafficTown(cars), root.AddChild("map"), root.AddChild("traffic"), root.AddChild("waypointSystem"));
