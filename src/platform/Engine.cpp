@@ -221,7 +221,7 @@ std::vector<SceneNode*> Engine::FindAllWithTag(std::string_view tag) const {
 
 SceneNode* Engine::FindWithTag(std::string_view tag) const {
     if (tag != detail::TagIndex::kUnindexed) {
-        const std::vector<SceneNode*>& found = tagIndex_.With(tag);
+        const std::vector<SceneNode*>& found = tagIndex_.With(tag);  // no copy for the first
         return found.empty() ? nullptr : found.front();
     }
     std::vector<SceneNode*> found = FindAllWithTag(tag);

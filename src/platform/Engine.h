@@ -133,7 +133,8 @@ public:
     // A node by path in the active scene, else in the persistent one; null when none.
     SceneNode* Find(std::string_view path) const;
     // The active nodes with a tag, depth first over the active then the persistent scene. Read
-    // from an index kept as nodes switch on and off, not by walking the scenes.
+    // from an index kept as nodes switch on and off, not by walking the scenes (except for
+    // "Untagged", which most nodes are and which the index leaves out).
     std::vector<SceneNode*> FindAllWithTag(std::string_view tag) const;
     SceneNode* FindWithTag(std::string_view tag) const;
     // Every node of the active and the persistent scene, depth first.
