@@ -7,9 +7,10 @@ namespace detail {
 void MoverGrid::Cover(Vec3 min, Vec3 max) {
     if (!cells_.empty()) return;  // laid once, before the first mover comes
     origin_ = min;
+    // At most 512 cells a side (10 km): a wider area shares its border cells, slower but whole.
     auto count = [](float span) {
         float cells = std::ceil(span / kCell);
-        return cells >= 1 && cells < 4096 ? static_cast<std::size_t>(cells) : std::size_t{1};
+        return cells >= 1 ? static_cast<std::size_t>(std::min(cells, 512.0f)) : std::size_t{1};
     };
     columns_ = count(max.x - min.x);
     rows_ = count(max.z - min.z);
