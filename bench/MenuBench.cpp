@@ -2,23 +2,16 @@
 // build/bench/pizzacab_menu_bench
 #include <benchmark/benchmark.h>
 
+#include "GameOptions.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "scenes/SceneList.h"
 
 namespace {
 
-EngineOptions Options() {
-    EngineOptions o;
-    o.echoLog = false;
-    o.assetsDirectory = PIZZACAB_ASSETS_DIR;
-    DeclareGameSettings(o.settings);
-    return o;
-}
-
 // Building a scene and running its first frame (every Awake, OnEnable and Start).
 void BM_LoadScene(benchmark::State& state, const char* name) {
-    Engine engine(Options());
+    Engine engine(QuietGameOptions());
     RegisterScenes(engine.scenes());
     for (auto _ : state) {
         engine.LoadScene(name);
@@ -30,7 +23,7 @@ BENCHMARK_CAPTURE(BM_LoadScene, BigScene, "BigScene")->Unit(benchmark::kMillisec
 
 // A frame of the menu with the showroom open: the turntables and the gliding camera.
 void BM_ShowroomFrame(benchmark::State& state) {
-    Engine engine(Options());
+    Engine engine(QuietGameOptions());
     RegisterScenes(engine.scenes());
     engine.LoadScene("_MainMenu");
     engine.Frame(1.0 / 60);

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/NodeRef.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameHooks.h"
@@ -15,8 +14,8 @@ namespace {
 constexpr double kReadingSeconds = 2;  // a player reads an objective before pressing OK
 constexpr double kEndSeconds = 3;      // and looks at the level's end before playing again
 
-bool Press(Engine& engine, const char* ref) {
-    for (SceneNode* node : ResolveRef(engine, ref)) {
+bool Press(HeldRefs& refs, const char* ref) {
+    for (SceneNode* node : refs.Resolve(ref)) {
         Button* button = node->GetComponent<Button>();
         if (button && button->interactable && node->activeInHierarchy()) {
             button->Click();
@@ -26,8 +25,8 @@ bool Press(Engine& engine, const char* ref) {
     return false;
 }
 
-bool Showing(const Engine& engine, const char* ref) {
-    for (SceneNode* node : ResolveRef(engine, ref)) {
+bool Showing(HeldRefs& refs, const char* ref) {
+    for (SceneNode* node : refs.Resolve(ref)) {
         if (node->activeInHierarchy()) return true;
     }
     return false;
@@ -80,28 +79,30 @@ void DemoPlayer::AfterFrame() {
 
     double now = engine_.time().unscaledTime();
     // A fresh data directory opens the mode with its hint: read it, then start, as a player does.
-    if (Showing(engine_, "hintScreen")) {
+    if (Showing(refs_, "hintScreen")) {
         if (hintSince_ < 0) hintSince_ = now;
-        if (now - hintSince_ > kReadingSeconds && Press(engine_, "hintScreen/hintPanel/btn.DismissHint")) hintSince_ = -1;
+        if (now - hintSince_ > kReadingSeconds && Press(refs_, "hintScreen/hintPanel/btn.DismissHint")) hintSince_ = -1;
     } else {
         hintSince_ = -1;
     }
-    if (Showing(engine_, "objectiveScreen")) {
+    if (Showing(refs_, "objectiveScreen")) {
         if (objectiveSince_ < 0) objectiveSince_ = now;
-        if (now - objectiveSince_ > kReadingSeconds && Press(engine_, "objectiveScreen/objectivePanel/btn.OK_ButtonPressed")) {
+        if (now - objectiveSince_ > kReadingSeconds && Press(refs_, "objectiveScreen/objectivePanel/btn.OK_ButtonPressed")) {
             objectiveSince_ = -1;
         }
     } else {
         objectiveSince_ = -1;
     }
-    if (Showing(engine_, "levelcompleteScreen") || Showing(engine_, "levelfailScreen")) {
+    if (Showing(refs_, "levelcompleteScreen") || Showing(refs_, "levelfailScreen")) {
         if (endSince_ < 0) endSince_ = now;
         if (now - endSince_ > kEndSeconds &&
-            (Press(engine_, "levelcompleteScreen/btn.Restart") || Press(engine_, "levelfailScreen/btn.Restart"))) {
+            (Press(refs_, "levelcompleteScreen/btn.Restart") || Press(refs_, "levelfailScreen/btn.Restart"))) {
             endSince_ = -1;
         }
     } else {
         endSince_ = -1;
     }
-    if (Showing(engine_, "Canvas/gpButtons")) SetAutopilot(engine_, true);  // a fresh level's cars too
+    if (Showing(refs_, "Canvas/gpButtons")) {
+        SetAutopilot(refs_.Held("autopilot cars", [this] { return AutopilotCars(engine_); }), true);  // a fresh level's cars too
+    }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/FrameLoop.h"
+#include "app/HeldRefs.h"
 
 class Engine;
 
@@ -14,7 +15,7 @@ class Engine;
 // when the run is over.
 class DemoPlayer : public FrameDriver {
 public:
-    DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+    DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out), refs_(engine) {}
 
     // Starts the mode (1 free roam, 2 test, 3 career, 4 mission) in the game-play scene.
     void Begin(int mode);
@@ -28,6 +29,8 @@ private:
 
     Engine& engine_;
     std::ostream& out_;
+    // The screens and buttons it watches every frame, and the cars it keeps on autopilot.
+    HeldRefs refs_;
     int coins_ = 0, xp_ = 0;
     std::size_t logSeen_ = 0;
     double hintSince_ = -1, objectiveSince_ = -1, endSince_ = -1;

@@ -211,6 +211,7 @@ SceneNode* Engine::Find(std::string_view path) const {
 }
 
 std::vector<SceneNode*> Engine::FindAllWithTag(std::string_view tag) const {
+    if (tag != detail::TagIndex::kUnindexed) return tagIndex_.With(tag);
     std::vector<SceneNode*> found;
     ForEachNode([&](SceneNode& n) {
         if (n.activeInHierarchy() && n.CompareTag(tag)) found.push_back(&n);
@@ -219,6 +220,10 @@ std::vector<SceneNode*> Engine::FindAllWithTag(std::string_view tag) const {
 }
 
 SceneNode* Engine::FindWithTag(std::string_view tag) const {
+    if (tag != detail::TagIndex::kUnindexed) {
+        const std::vector<SceneNode*>& found = tagIndex_.With(tag);  // no copy for the first
+        return found.empty() ? nullptr : found.front();
+    }
     std::vector<SceneNode*> found = FindAllWithTag(tag);
     return found.empty() ? nullptr : found.front();
 }
@@ -234,6 +239,20 @@ void Engine::OnNodeMoved(SceneNode& node) {
     if (!node.activeInHierarchy()) return;  // nothing of an inactive subtree is listed
     drawLists_.Reorder(node);
     ui_.Reorder(node);
+    tagIndex_.Reorder(node);
+}
+
+void Engine::OnNodeActivation(SceneNode& node, bool active) {
+    if (!node.parent()) return;  // a scene root is no node of its scene's walk
+    if (active) {
+        tagIndex_.Add(node, node.tag());
+    } else {
+        tagIndex_.Remove(node, node.tag());
+    }
+}
+
+void Engine::OnNodeRetagged(SceneNode& node, const std::string& oldTag) {
+    if (node.parent()) tagIndex_.Retag(node, oldTag, node.tag());
 }
 
 // --- Components ---

@@ -49,6 +49,7 @@
 #include "platform/net/RemoteConfig.h"
 #include "platform/net/Web.h"
 #include "platform/detail/StepList.h"
+#include "platform/detail/TagIndex.h"
 #include "platform/ui/UiSystem.h"
 
 struct EngineOptions {
@@ -131,7 +132,9 @@ public:
     void DontDestroyOnLoad(SceneNode& node);
     // A node by path in the active scene, else in the persistent one; null when none.
     SceneNode* Find(std::string_view path) const;
-    // The active nodes with a tag, depth first over the active then the persistent scene.
+    // The active nodes with a tag, depth first over the active then the persistent scene. Read
+    // from an index kept as nodes switch on and off, not by walking the scenes (except for
+    // "Untagged", which most nodes are and which the index leaves out).
     std::vector<SceneNode*> FindAllWithTag(std::string_view tag) const;
     SceneNode* FindWithTag(std::string_view tag) const;
     // Every node of the active and the persistent scene, depth first.
@@ -158,6 +161,10 @@ private:
     void AddToStepLists(Component& c);
     void OnComponentDeleted(Component& c);
     void OnNodeDeleted(SceneNode& node);
+    // A node below a scene root turned active or inactive in the hierarchy, or changed its tag
+    // while active: the tag index follows.
+    void OnNodeActivation(SceneNode& node, bool active);
+    void OnNodeRetagged(SceneNode& node, const std::string& oldTag);
     // A node took a new place in the tree: the lists kept in hierarchy order follow it.
     void OnNodeMoved(SceneNode& node);
     // Sends OnDisable and OnDestroy down a subtree that is about to be deleted.
@@ -198,6 +205,7 @@ private:
     UiSystem ui_;
     DrawLists drawLists_;
     detail::DrawnKindCache drawnKinds_;
+    detail::TagIndex tagIndex_;  // before the scenes, whose nodes leave it as they go
 
     std::unique_ptr<AdNetworks> ads_;
     std::unique_ptr<Scene> persistent_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Engine.h"
 
@@ -9,8 +10,14 @@ SceneNode::SceneNode(Engine& engine, Scene* scene, std::string name)
     : engine_(engine), scene_(scene), name_(std::move(name)) {}
 
 SceneNode::~SceneNode() {
+    if (activeInHierarchy_) engine_.OnNodeActivation(*this, false);  // a node deleted while live
     for (auto& c : components_) engine_.OnComponentDeleted(*c);
     if (destroyPending_) engine_.OnNodeDeleted(*this);
+}
+
+void SceneNode::SetTag(std::string tag) {
+    std::string old = std::exchange(tag_, std::move(tag));
+    if (activeInHierarchy_) engine_.OnNodeRetagged(*this, old);
 }
 
 std::string SceneNode::path() const {
@@ -105,6 +112,7 @@ void SceneNode::RefreshActivation() {
     bool now = activeSelf_ && !destroying_ && (parent_ ? parent_->activeInHierarchy_ : liveRoot_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    engine_.OnNodeActivation(*this, now);  // before any step, which may search for tags
     // A step may switch this node again; each loop stops as soon as the state it sends is stale.
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component& c = *components_[i];

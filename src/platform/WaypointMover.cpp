@@ -217,6 +217,28 @@ void WaypointSystem::Release(int junction, const WaypointMover& mover) {
     if (it != holders_.end() && it->second == &mover) holders_.erase(it);
 }
 
+void WaypointSystem::Track(WaypointMover& mover) {
+    if (!grid_.covered() && !routes.empty()) {
+        // Over the routes, with a cell to spare round them; a car off them still counts.
+        Vec3 min = routes.front().points.empty() ? mover.position_ : routes.front().points.front(), max = min;
+        for (const WaypointRoute& r : routes) {
+            for (Vec3 p : r.points) {
+                min = {std::min(min.x, p.x), 0, std::min(min.z, p.z)};
+                max = {std::max(max.x, p.x), 0, std::max(max.z, p.z)};
+            }
+        }
+        Vec3 margin{detail::MoverGrid::kCell, 0, detail::MoverGrid::kCell};
+        grid_.Cover(min - margin, max + margin);
+    }
+    grid_.Insert(&mover, mover.position_);
+    mover.tracked_ = true;
+}
+
+void WaypointSystem::Untrack(WaypointMover& mover) {
+    grid_.Remove(&mover, mover.position_);
+    mover.tracked_ = false;
+}
+
 // --- WaypointMover ---
 
 void WaypointMover::Awake() { body_ = GetComponent<Rigidbody>(); }
@@ -224,11 +246,13 @@ void WaypointMover::Awake() { body_ = GetComponent<Rigidbody>(); }
 void WaypointMover::OnEnable() {
     if (system) system->movers_.push_back(this);
     Place(0, true);
+    if (system) system->Track(*this);
 }
 
 void WaypointMover::OnDisable() {
     if (!system) return;
     std::erase(system->movers_, this);
+    if (tracked_) system->Untrack(*this);
     if (holding_ >= 0) system->Release(holding_, *this);
     holding_ = -1;
 }
@@ -248,17 +272,20 @@ float WaypointMover::TargetSpeed() {
     float target = maxSpeed;
     Vec3 here = position_, dir = heading_;
 
-    // The car ahead in this lane, whatever its route.
+    // The car ahead in this lane, whatever its route. It stands within lookAhead along the
+    // heading and kLaneHalfWidth across it, so within their sum in x and z (a metre more for the
+    // rounding of the heading's length): the cells round the car hold it. The nearest limits
+    // the speed, whatever order the cars are met in.
     float lookAhead = speed_ * kHeadway * 2 + length + 12;
-    for (const WaypointMover* other : system->movers()) {
-        if (other == this) continue;
+    system->grid_.ForEachNear(here, lookAhead + kLaneHalfWidth + 1, [&](const WaypointMover* other) {
+        if (other == this) return;
         Vec3 d = other->position_ - here;
         float ahead = Dot(d, dir);
         float across = std::abs(d.x * dir.z - d.z * dir.x);
-        if (ahead <= 0 || ahead > lookAhead || across > kLaneHalfWidth || Dot(other->heading(), dir) < 0.3f) continue;
+        if (ahead <= 0 || ahead > lookAhead || across > kLaneHalfWidth || Dot(other->heading(), dir) < 0.3f) return;
         float gap = ahead - length - kStandingGap;
         target = std::min(target, std::max(0.0f, gap / kHeadway));
-    }
+    });
 
     // Whatever else is on the way ahead of the car's front (the player's car, driving, standing
     // or parked, in the lane, across it or crossing at a junction): the same distance.
@@ -301,6 +328,7 @@ void WaypointMover::Place(float advance, bool teleport) {
     Vec3 p = path.PointAt(distance);
     p.y = node().position().y;
     Vec3 dir = path.DirectionAt(distance);
+    if (tracked_) system->grid_.Move(this, position_, p);
     position_ = p;
     heading_ = dir;
     Quat rot = Quat::Euler({0, std::atan2(dir.x, dir.z) * 57.2957795f, 0});

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Vec3.h"
 #include "platform/WeakRef.h"
+#include "platform/detail/MoverGrid.h"
 
 class Rigidbody;
 class SceneNode;
@@ -61,8 +62,11 @@ private:
     };
     bool TryReserve(int junction, WaypointMover& mover, Vec3 exitPoint);
     void Release(int junction, const WaypointMover& mover);
+    void Track(WaypointMover& mover);
+    void Untrack(WaypointMover& mover);
 
     std::vector<WaypointMover*> movers_;
+    detail::MoverGrid grid_;  // movers_ by where they stand
     std::map<int, const WaypointMover*> holders_;
     std::vector<Obstacle> obstacles_;
 };
@@ -105,5 +109,6 @@ private:
     Vec3 position_;                 // where Place last put the car
     Vec3 heading_{0, 0, 1};        // its direction of travel there
     int holding_ = -1;   // the junction this mover has reserved
+    bool tracked_ = false;  // held in its system's grid, at position_
     double waitingSince_ = -1;
 };

@@ -20,9 +20,19 @@ std::string TeleportPlayer(SceneNode& target) {
     return "no active player's vehicle in the scene";
 }
 
-void SetAutopilot(Engine& engine, bool on) {
-    // Every car of the fleet, so that the one a level activates later drives too.
-    engine.ForEachNode([on](SceneNode& node) {
-        if (auto* pilot = node.GetComponent<Autopilot>()) pilot->on = on;
+// Every car of the fleet, so that the one a level activates later drives too.
+void SetAutopilot(Engine& engine, bool on) { SetAutopilot(AutopilotCars(engine), on); }
+
+void SetAutopilot(const std::vector<SceneNode*>& cars, bool on) {
+    for (SceneNode* car : cars) {
+        if (auto* pilot = car->GetComponent<Autopilot>()) pilot->on = on;
+    }
+}
+
+std::vector<SceneNode*> AutopilotCars(const Engine& engine) {
+    std::vector<SceneNode*> cars;
+    engine.ForEachNode([&cars](SceneNode& node) {
+        if (node.GetComponent<Autopilot>()) cars.push_back(&node);
     });
+    return cars;
 }

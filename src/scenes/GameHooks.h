@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Engine;
 class SceneNode;
@@ -13,3 +14,7 @@ void SetGameMode(int mode);
 std::string TeleportPlayer(SceneNode& target);
 // `autopilot on|off`: the built-in driver takes the wheel of the player's vehicle.
 void SetAutopilot(Engine& engine, bool on);
+// The same for a set of cars found before (a driver that switches them every frame holds them).
+void SetAutopilot(const std::vector<SceneNode*>& cars, bool on);
+// Every car of the fleet, active or not: the nodes that carry an autopilot, in hierarchy order.
+std::vector<SceneNode*> AutopilotCars(const Engine& engine);

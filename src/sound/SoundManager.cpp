@@ -237,11 +237,16 @@ void SoundManager::DestroySource(Audio& record) {
 }
 
 void SoundManager::Update() {
+    std::vector<int> finished;
     for (auto* group : {&musicAudio, &soundsAudio, &UISoundsAudio}) {
-        ForEachRecord(*group, [this](Audio& a) {
+        finished.clear();
+        ForEachRecord(*group, [this, &finished](Audio& a) {
             a.FrameStep();
             if (!a.playing && !a.paused) DestroySource(a);
+            if (!a.audioSource && !a.paused) finished.push_back(a.audioID);
         });
+        // Ids grow with every sound played, so the first ones are the oldest.
+        for (std::size_t i = 0; i + kKeptFinished < finished.size(); ++i) group->erase(finished[i]);
     }
 }
 

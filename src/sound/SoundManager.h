@@ -10,6 +10,7 @@
 //   pausing     PauseAll, ResumeAll and per group
 //   factors     globalVolume, globalMusicVolume, globalSoundsVolume, globalUISoundsVolume
 
+#include <cstddef>
 #include <map>
 
 #include "platform/AudioClip.h"
@@ -77,6 +78,13 @@ public:
     static void SetGlobalSoundsVolume(float v) { soundsVol = v; }
     static float globalUISoundsVolume() { return UISoundsVol; }
     static void SetGlobalUISoundsVolume(float v) { UISoundsVol = v; }
+
+    // A sound that has finished (its source gone, and not paused) keeps its record for a while,
+    // so that whoever played it can still find it by id or clip, or play it again; of those, each
+    // group keeps the latest this many and drops the older ones, so that a long run in one scene
+    // (free roam never loads another) does not gather records without end. A paused sound is not
+    // finished: it keeps its record and its source for as long as it stays paused.
+    static constexpr std::size_t kKeptFinished = 32;
 
     // Steps.
     void Awake() override;

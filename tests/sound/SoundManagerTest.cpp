@@ -200,6 +200,44 @@ TEST_F(SoundManagerTest, SoundFromANodePlaysInSpaceAndLosesItsSourceWithTheNode)
     EXPECT_EQ(&record.audioSource->node(), &SoundManager::gameObject());
 }
 
+// Six minutes in one scene, as free roam plays them: a bump and a click every few frames, a horn
+// now and then, and from the start a sound and an interface sound paused. The finished ones
+// leave their records, oldest first, so that the records stay few; the paused ones keep theirs
+// and resume. (New music stops the music before it, paused or not, so no music is paused here.)
+TEST_F(SoundManagerTest, FinishedSoundsLeaveTheirRecordsAndPausedOnesStay) {
+    AudioClipRef bump = Tone("bump", 0.05);
+    int pausedSound = SoundManager::PlaySound(crash, true);
+    int pausedUi = SoundManager::PlayUISound(Tone("long click", 5));
+    Frames(1);
+    for (int id : {pausedSound, pausedUi}) SoundManager::GetAudio(id)->Pause();
+    int lastSound = -1, lastUi = -1, lastHorn = -1;
+    for (int i = 0; i < 3600; ++i) {
+        lastSound = SoundManager::PlaySound(bump);
+        lastUi = SoundManager::PlayUISound(bump);
+        if (i % 10 == 0) lastHorn = SoundManager::PlayBusHorn(horn, 1);
+        Frames(6);
+        for (auto* group : {&SoundManager::musicAudio, &SoundManager::soundsAudio, &SoundManager::UISoundsAudio}) {
+            // The kept finished ones, a paused one, and the one still playing.
+            ASSERT_LE(group->size(), SoundManager::kKeptFinished + 2) << "after " << i + 1 << " rounds";
+        }
+    }
+    for (int id : {lastSound, lastUi, lastHorn}) {
+        Audio* record = SoundManager::GetAudio(id);
+        ASSERT_NE(record, nullptr) << id;  // the latest finished ones can still be found
+        EXPECT_FALSE(record->audioSource) << id;
+    }
+    for (int id : {pausedSound, pausedUi}) {
+        SCOPED_TRACE(id);
+        Audio* record = SoundManager::GetAudio(id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->paused);
+        ASSERT_TRUE(record->audioSource);
+        record->Resume();
+        Frames(1);
+        EXPECT_TRUE(record->audioSource->isPlaying());
+    }
+}
+
 // Interface sounds and phone voices play in the interface group at twice their clip's level,
 // under that group's factor.
 TEST_F(SoundManagerTest, InterfaceSoundsAndPhoneVoicesPlayAtTwiceTheirLevelInTheirGroup) {
