@@ -92,9 +92,11 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     hud.parkingImg->raycastTarget = false;
     parking.SetActive(false);
 
-    c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, Color{0.05f, 0.07f, 0.1f, 0.85f});
+    // Top right under the pause button; while the target lies under it, it steps to the left
+    // side under the XP panel, clear of the steering buttons.
+    c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, palette::kMapBackdrop);
     c.citymap->GetComponent<Image>()->raycastTarget = false;
-    c.citymap->AddComponent<CityMap>();
+    c.citymap->AddComponent<CityMap>().spareOffset = {-970, 90};
     c.citymap->SetActive(false);
 
     c.BikeControlBtns = &ui::Group(canvas, "BikeControlBtns", {kTopLeft, {640, 360}, {1280, 720}});

@@ -13,8 +13,9 @@
 namespace {
 
 // The city map is drawn where a CityMap component is, whatever its node is called, and only
-// there. One street runs north-south through the origin, 10 m wide and 200 m long, so on a
-// 300-pixel map it is a grey band 15 pixels wide down the middle.
+// there. One street runs north-south through the origin, 10 m wide and 400 m long, so on a
+// 300-pixel map of 100 m range (there is no player: the map is centred on the origin, north up) it
+// is a light band 15 pixels wide down the middle.
 class SdlFrontendCityMapTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -26,15 +27,16 @@ protected:
         return o;
     }()) {
         engine.scenes().Register("maps", [](Scene& s) {
-            s.root().AddChild("street").AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{10, 0, 200});
+            s.root().AddChild("street").AddComponent<MapMarker>(MapMarker::Kind::Street, Vec3{10, 0, 400});
             SceneNode& canvas = s.root().AddChild("canvas");
             canvas.AddComponent<Canvas>();
-            // The map's component, on a node with another name; and a plain panel named as the game's map.
-            for (auto [name, left, isMap] : {std::tuple{"minimap", 100.0f, true}, std::tuple{"citymap", 700.0f, false}}) {
+            // A plain panel named as the game's map; and the map's component, on a node with another
+            // name (drawn last: a large panel drawn over a map hides it, as a dialog would).
+            for (auto [name, left, isMap] : {std::tuple{"citymap", 700.0f, false}, std::tuple{"minimap", 100.0f, true}}) {
                 SceneNode& node = canvas.AddChild(name);
                 node.AddComponent<UiRect>(Vec2{0, 0}, Vec2{left, 100}, Vec2{300, 300}, Vec2{0, 0});
                 node.AddComponent<Image>(Color{0.05f, 0.07f, 0.1f, 1});
-                if (isMap) node.AddComponent<CityMap>();
+                if (isMap) node.AddComponent<CityMap>().range = 100;
             }
         });
         engine.LoadScene("maps");
@@ -44,7 +46,7 @@ protected:
         window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
-    // Pixels of the street's grey in a region of the frame drawn last.
+    // Pixels of the street's colour in a region of the frame drawn last.
     int StreetPixels(int x0, int y0, int x1, int y1) {
         int w = 0, h = 0;
         std::vector<unsigned char> rgba = window->Capture(w, h);
@@ -53,7 +55,7 @@ protected:
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const unsigned char* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
-                n += std::abs(p[0] - 120) < 12 && std::abs(p[1] - 125) < 12 && std::abs(p[2] - 135) < 12;
+                n += std::abs(p[0] - 214) < 12 && std::abs(p[1] - 218) < 12 && std::abs(p[2] - 226) < 12;
             }
         }
         return n;

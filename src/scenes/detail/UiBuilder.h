@@ -28,6 +28,7 @@ inline constexpr Color kCard{0.1f, 0.12f, 0.18f, 1};  // a modal's card hides wh
 inline constexpr Color kShade{0, 0, 0, 0.55f};
 inline constexpr Color kGood{0.3f, 0.8f, 0.35f, 1};
 inline constexpr Color kBad{0.9f, 0.3f, 0.25f, 1};
+inline constexpr Color kMapBackdrop{14 / 255.0f, 20 / 255.0f, 38 / 255.0f, 1};  // opaque: no world shows through
 }  // namespace palette
 
 // A node with a rect and nothing drawn.
