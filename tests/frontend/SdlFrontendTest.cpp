@@ -110,8 +110,13 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     // The coin panel's "$" and its count-up text are drawn in yellow at the top left.
     EXPECT_GT(shot.Count(20, 15, 250, 75, 255, 204, 25, 50), 30);
     // The map in its corner is a map, not the city seen through it: its light streets and dark
-    // blocks fill most of its 250 x 250 pixels.
-    EXPECT_GT(shot.Count(990, 105, 1240, 355, 214, 218, 226, 8) + shot.Count(990, 105, 1240, 355, 38, 50, 84, 8), 40000);
+    // blocks fill most of its 250 x 250 pixels, and the backdrop between them is opaque.
+    int streets = shot.Count(990, 105, 1240, 355, 214, 218, 226, 6), blocks = shot.Count(990, 105, 1240, 355, 38, 50, 84, 6);
+    const unsigned char* backdrop = MapPainter::kBackdrop;
+    int between = shot.Count(990, 105, 1240, 355, backdrop[0], backdrop[1], backdrop[2], 6);
+    EXPECT_GT(streets, 10000);
+    EXPECT_GT(blocks, 10000);
+    EXPECT_GT(between, 2000);
 
     // The pause screen dims the view.
     double before = shot.Brightness(300, 560, 900, 700);
