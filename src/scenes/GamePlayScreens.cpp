@@ -34,14 +34,11 @@ SceneNode& Screen(SceneNode& canvas, const std::string& name) {
     return screen;
 }
 
-// A centred card with its title on a bold banner across the top, drawn behind the screen's
-// buttons (which stay direct children of the screen, so that scripts can name them as
-// levelfailScreen/btn.Restart).
+// A centred card with its title on a bold banner, drawn behind the screen's buttons (which stay
+// direct children of the screen, so that scripts can name them as levelfailScreen/btn.Restart).
 SceneNode& Card(SceneNode& screen, const std::string& name, const std::string& title, Vec2 size,
                 Color banner = palette::kTaxiYellow) {
-    SceneNode& card = ui::Panel(screen, name, {kCentre, {0, 0}, size}, palette::kCard);
-    SceneNode& heading = ui::Label(card, "title", title, {kTop, {0, 45}, {size.x, 90}}, ui::type::kTitle, palette::kDarkInk);
-    ui::Plate(heading, banner);
+    ui::Card(screen, name, title, {kCentre, {0, 0}, size}, banner);
     return screen;
 }
 
@@ -90,24 +87,24 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
 
     // Coins and XP: child 0 counts up to the total, child 1 pops up a gain, child 2 (XP) a loss.
     c.Coins = &ui::Panel(canvas, "Coins", {kTopLeft, {135, 45}, {230, 60}}, palette::kPanel);
-    ui::Label(*c.Coins, "coinsTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kTaxiYellow)
+    ui::Label(*c.Coins, "coinsTotal", "", {kCentre, {20, 0}, {170, 50}}, ui::type::kHeading, palette::kTaxiYellow)
         .AddComponent<CoinsText>()
         .current = Currency::Coins;
-    ui::Label(*c.Coins, "coinsGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
-    ui::Label(*c.Coins, "coinsIcon", "$", {kCentre, {-90, 0}, {40, 50}}, 34, palette::kTaxiYellow);
+    ui::Label(*c.Coins, "coinsGain", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kGood).SetActive(false);
+    ui::Label(*c.Coins, "coinsIcon", "$", {kCentre, {-90, 0}, {40, 50}}, ui::type::kHeading, palette::kTaxiYellow);
 
     c.XP = &ui::Panel(canvas, "XP", {kTopLeft, {135, 115}, {230, 60}}, palette::kPanel);
-    ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kInk).AddComponent<CoinsText>().current =
+    ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, ui::type::kHeading, palette::kInk).AddComponent<CoinsText>().current =
         Currency::XP;
-    ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
-    SceneNode& xpLoss = ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kBad);
+    ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kGood).SetActive(false);
+    SceneNode& xpLoss = ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kBad);
     // Under the XP panel, inside the loss label so that it shows exactly as long as the loss does.
-    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-145, 55}, {240, 34}}, 20, palette::kBad).GetComponent<Text>();
+    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-145, 55}, {240, 34}}, ui::type::kCaption, palette::kBad).GetComponent<Text>();
     xpLoss.SetActive(false);
-    ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, 26, palette::kInk);
+    ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, ui::type::kCaption, palette::kInk);
 
     SceneNode& timerDisplay = ui::Panel(canvas, "timerDisplay", {kTop, {0, 50}, {180, 70}}, palette::kPanel);
-    Text& timeText = *ui::Label(timerDisplay, "timeText", "15", {kCentre, {0, 0}, {160, 60}}, 44).GetComponent<Text>();
+    Text& timeText = *ui::Label(timerDisplay, "timeText", "15", {kCentre, {0, 0}, {160, 60}}, ui::type::kTitle).GetComponent<Text>();
     timerDisplay.SetActive(false);
     timer.timeText = &timeText;
 
@@ -150,7 +147,7 @@ void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& 
     // The order panel: it announces a customer's order and leaves the clock running.
     c.StartObjectiveScreen = &ui::Group(canvas, "StartObjectiveScreen", {kTopLeft, {640, 360}, {1280, 720}});
     SceneNode& order = ui::Panel(*c.StartObjectiveScreen, "orderPanel", {kTop, {0, 185}, {760, 140}}, palette::kCard);
-    SceneNode& orderText = ui::Label(order, "orderText", "", {kCentre, {-60, 0}, {600, 120}}, 28);
+    SceneNode& orderText = ui::Label(order, "orderText", "", {kCentre, {-60, 0}, {600, 120}}, ui::type::kBody);
     Button& closeOrder = ui::MakeButton(order, "btn.CloseOrderPanel", "OK", {kCentre, {310, 0}, {100, 60}},
                                         [&c] { c.StartObjectiveScreen->SetActive(false); });
     closeOrder.role = ButtonRole::CloseNotice;
@@ -213,9 +210,12 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     c.rateScreen = &Screen(canvas, "rateScreen");
     // As large as the level-complete card it opens over, so that none of that card shows round it.
     SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {660, 540});
-    ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, 30);
-    ui::MakeButton(rate, "btn.Rate", "Rate", {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
-    ui::MakeButton(rate, "btn.NotNow", "Not now", {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); });
+    ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, ui::type::kBody);
+    IconButton(rate, "btn.Rate", "Rate", ui::glyph::kStar, {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
+    IconButton(rate, "btn.NotNow", "Not now", ui::glyph::kCross, {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); },
+               palette::kQuiet);
+    ui::Label(rate, "rateStars", "\u2605 \u2605 \u2605 \u2605 \u2605", {kCentre, {0, -105}, {520, 80}}, ui::type::kTitle,
+              palette::kTaxiYellow);
 
     struct Licence {
         SceneNode** field;
@@ -247,7 +247,7 @@ void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
     c.ConversationPanelWindow = &ui::Group(canvas, "ConversationPanelWindow", {kTopLeft, {640, 360}, {1280, 720}});
     c.ConversationDialogbox = &ui::Panel(*c.ConversationPanelWindow, "ConversationDialogbox",
                                          {kBottom, {0, -140}, {1040, 160}}, palette::kCard);
-    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, 30);
+    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, ui::type::kBody);
     c.ConversationDialogbox->SetActive(false);
     ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -140}, {180, 70}},
                    [&c] { c.OkGotIt(); }, palette::kGood)
@@ -261,7 +261,7 @@ DestinationGuide& BuildDestinationGuide(SceneNode& canvas, GamePlayScript& c) {
     display.GetComponent<Image>()->raycastTarget = false;
     DestinationGuide& guide = holder.AddComponent<DestinationGuide>();
     guide.display = &display;
-    guide.label = ui::Label(display, "destinationText", "", {kCentre, {0, 0}, {560, 40}}, 26).GetComponent<Text>();
+    guide.label = ui::Label(display, "destinationText", "", {kCentre, {0, 0}, {560, 40}}, ui::type::kBody).GetComponent<Text>();
     guide.controls = c.BikeControlBtns;
     guide.hideWhile = {c.pauseScreen, c.objectiveScreen, c.levelcompleteScreen, c.levelfailScreen, c.rateScreen};
     display.SetActive(false);

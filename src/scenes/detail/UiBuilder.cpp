@@ -88,4 +88,14 @@ void Plate(SceneNode& label, Color color) {
     label.AddComponent<Image>(color).raycastTarget = false;
 }
 
+SceneNode& Card(SceneNode& parent, const std::string& name, const std::string& title, Place place, Color banner,
+                int titleSize) {
+    SceneNode& card = Panel(parent, name, place, palette::kCard);
+    float bannerHeight = titleSize * 1.6f;
+    SceneNode& heading = Label(card, "title", title, {{0.5f, 0}, {0, bannerHeight / 2}, {place.size.x, bannerHeight}}, titleSize,
+                               palette::kDarkInk);
+    Plate(heading, banner);
+    return card;
+}
+
 }  // namespace ui

@@ -68,6 +68,9 @@ void AddPauseBars(Button& button);
 SceneNode& CoinMark(SceneNode& parent, const std::string& name, Vec2 anchor, Vec2 at, float size);
 // Gives a label a coloured plate behind its text, as a title banner or an inset well.
 void Plate(SceneNode& label, Color color);
+// A card: an opaque panel with its title (child "title") on a bold banner across its top.
+SceneNode& Card(SceneNode& parent, const std::string& name, const std::string& title, Place place,
+                Color banner = palette::kTaxiYellow, int titleSize = type::kTitle);
 
 // A button named btn.<operation>: a coloured plate with a caption, calling onClick when tapped.
 Button& MakeButton(SceneNode& parent, const std::string& name, const std::string& caption, Place place,

@@ -20,12 +20,10 @@ inline SceneNode& FullPanel(SceneNode& parent, const std::string& name, bool dim
     return panel;
 }
 
-// A centred card with a title; buttons go on the card or on the panel it belongs to.
+// A centred card with its title on a banner; buttons go on the card or on the panel it belongs to.
 inline SceneNode& Card(SceneNode& parent, const std::string& name, const std::string& title, Vec2 size, Vec2 at = {0, 0},
-                       int titleSize = 40) {
-    SceneNode& card = ui::Panel(parent, name, {kCentre, at, size}, Color{0.1f, 0.12f, 0.18f, 1});
-    ui::Label(card, "title", title, {kTop, {0, 45}, {size.x - 20, 56}}, titleSize, ui::palette::kTaxiYellow);
-    return card;
+                       int titleSize = ui::type::kHeading) {
+    return ui::Card(parent, name, title, {kCentre, at, size}, ui::palette::kTaxiYellow, titleSize);
 }
 
 // A tall button's caption at a size that fits its width rather than its height.
