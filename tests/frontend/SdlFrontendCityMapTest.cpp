@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
+#include "frontend/MapPainter.h"
 #include "frontend/SdlFrontend.h"
 #include "platform/Engine.h"
 #include "platform/MapMarker.h"
 #include "platform/ui/CityMap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "support/OffscreenDrivers.h"
 
 namespace {
@@ -80,6 +82,42 @@ TEST_F(SdlFrontendCityMapTest, TheMapIsDrawnIntoTheNodeThatCarriesTheComponent) 
     engine.Find("street")->SetActive(false);
     Frame();
     EXPECT_EQ(StreetPixels(100, 100, 400, 400), 0);
+}
+
+// While the target would lie under the map (or within 40 pixels of its edge), the map steps to
+// its spare corner; when the target is under that one too, it hides.
+TEST_F(SdlFrontendCityMapTest, TheMapStepsAsideFromTheTarget) {
+    Frame();
+    const std::vector<const UiWidget*>& widgets = engine.ui().Widgets();
+    std::size_t index = 0;
+    while (index < widgets.size() && !widgets[index]->cityMap) ++index;
+    ASSERT_LT(index, widgets.size());
+    struct Case {
+        const char* what;
+        bool hasTarget;
+        Vec2 target;
+        Vec2 spareOffset;
+        bool shown;
+        Vec2 min;  // where the map's top left goes
+    };
+    const Case cases[] = {
+        {"no target", false, {}, {600, 0}, true, {100, 100}},
+        {"target elsewhere", true, {700, 600}, {600, 0}, true, {100, 100}},
+        {"target under it", true, {250, 250}, {600, 0}, true, {700, 100}},
+        {"target just off its edge", true, {420, 250}, {600, 0}, true, {700, 100}},
+        {"target under both corners", true, {250, 250}, {50, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        widgets[index]->cityMap->spareOffset = c.spareOffset;
+        CanvasRect place;
+        bool shown = MapPainter::Place(engine, widgets, index, c.hasTarget ? &c.target : nullptr, place);
+        EXPECT_EQ(shown, c.shown);
+        if (!c.shown) continue;
+        EXPECT_FLOAT_EQ(place.min.x, c.min.x);
+        EXPECT_FLOAT_EQ(place.min.y, c.min.y);
+        EXPECT_FLOAT_EQ(place.size.x, 300);
+    }
 }
 
 }  // namespace
