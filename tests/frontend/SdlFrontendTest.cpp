@@ -258,7 +258,7 @@ TEST_F(SdlFrontendTest, TheRatingPromptCoversTheCardItOpensOver) {
     engine.Find("Canvas/rateScreen")->SetActive(true);
     Frames(1);
     Picture shot = Snap();
-    // The level-complete card's "Rate us" button stands at 500..780 x 490..550, below the
+    // The level-complete card's "Rate us" button stands at 500..780 x 532..588, below the
     // prompt's own buttons (which end at 495), and the card itself reaches down to 620: there only
     // the prompt's plain card may show.
     const int strip = (950 - 330) * (620 - 500);
