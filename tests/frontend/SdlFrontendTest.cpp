@@ -353,7 +353,7 @@ TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
     auto active = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
     Key(SDLK_DOWN);  // the highlight appears on the button nearest the centre, PLAY
     Picture shot = Snap();
-    EXPECT_GT(shot.Count(450, 296, 830, 301, 255, 255, 255, 10), 1000) << "a white frame above PLAY";
+    EXPECT_GT(shot.Count(250, 311, 500, 315, 255, 255, 255, 10), 800) << "a white frame above PLAY";
     Key(SDLK_RETURN);
     EXPECT_TRUE(active("Canvas/_LSSobject"));
     Key(SDLK_ESCAPE);

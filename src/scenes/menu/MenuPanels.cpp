@@ -21,15 +21,19 @@ StartScreen BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& screen = ui::Shade(canvas, "_MMobject", Color{0.04f, 0.05f, 0.08f, 0.35f});
     m._MMobject = &screen;
     // The same name as on the splash: one title everywhere.
-    ui::Label(screen, "title", GameConstants::_GameName, {kTop, {0, 170}, {900, 110}}, 96, palette::kTaxiYellow);
-    ui::Label(screen, "subtitle", "Pizzas, passengers and a city that never waits", {kTop, {0, 245}, {900, 40}}, ui::type::kBody);
+    ui::Label(screen, "title", GameConstants::_GameName, {kTop, {0, 135}, {900, 110}}, 96, palette::kTaxiYellow);
+    ui::Label(screen, "subtitle", "Pizzas, passengers and a city that never waits", {kTop, {0, 205}, {900, 40}}, ui::type::kBody);
 
-    ui::AddIcon(ui::MakeButton(screen, "btn.PlayLevelSelection", "PLAY", {kCentre, {0, -10}, {380, 96}},
+    // Two columns either side of the middle, where the showroom's car turns on its table (lines
+    // 225 to 475, x 515 to 765), and the links low under them. PLAY stays the button nearest the
+    // middle (265 pixels off, the links' middle one 275), where the keys' highlight starts; the
+    // cross-promotion tile keeps the left edge.
+    ui::AddIcon(ui::MakeButton(screen, "btn.PlayLevelSelection", "PLAY", {kCentre, {-265, 0}, {260, 90}},
                                [&m] { m.PlayLevelSelection(); }, palette::kGood),
                 ui::glyph::kPlay);
-    ui::MakeButton(screen, "btn.PlayLevel.1", "Quick drive", {kCentre, {0, 85}, {300, 60}}, [&m] { m.PlayLevel(1); });
-    ui::MakeButton(screen, "btn.CarSelection", "Showroom", {kCentre, {-170, 170}, {300, 76}}, [&m] { m.CarSelection(); });
-    ui::MakeButton(screen, "btn.WatchVideoStore", "Free coins", {kCentre, {170, 170}, {300, 76}}, [&m] { m.WatchVideoStore(); });
+    ui::MakeButton(screen, "btn.PlayLevel.1", "Quick drive", {kCentre, {-265, 90}, {260, 64}}, [&m] { m.PlayLevel(1); });
+    ui::MakeButton(screen, "btn.CarSelection", "Showroom", {kCentre, {285, 0}, {260, 76}}, [&m] { m.CarSelection(); });
+    ui::MakeButton(screen, "btn.WatchVideoStore", "Free coins", {kCentre, {285, 90}, {260, 76}}, [&m] { m.WatchVideoStore(); });
 
     struct Link {
         const char* name;
@@ -47,7 +51,7 @@ StartScreen BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     float x = -2 * 210;
     for (const Link& link : links) {
         auto action = link.action;
-        Button& button = ui::MakeButton(screen, link.name, link.caption, {kBottom, {x, -100}, {190, 56}},
+        Button& button = ui::MakeButton(screen, link.name, link.caption, {kBottom, {x, -85}, {190, 56}},
                                         [&m, action] { (m.*action)(); }, palette::kQuiet);
         if (link.icon) ui::AddIcon(button, link.icon);
         x += 210;
