@@ -389,8 +389,10 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
         if (const Image* image = widget->image; image && image->enabled && !widget->isCanvas()) {
             Color c = image->color;
             if (const Button* b = widget->button) {
+                // A button that cannot be pressed is darker, not see-through: nothing behind it
+                // (the showroom's car, another card) shows through a locked tile.
                 float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
-                c = {c.r * k, c.g * k, c.b * k, c.a * (b->interactable ? 1.0f : 0.6f)};
+                c = {c.r * k, c.g * k, c.b * k, c.a};
             }
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
             if (!image->sprite) {

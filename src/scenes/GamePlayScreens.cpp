@@ -275,7 +275,9 @@ SceneNode& BuildModeHint(SceneNode& canvas) {
     SceneNode& card = ui::Panel(screen, "hintPanel", {kCentre, {0, 0}, {860, 480}}, palette::kCard);
     ModeHint& hint = holder.AddComponent<ModeHint>();
     hint.card = &screen;
-    hint.title = ui::Label(card, "hintTitle", "", {kTop, {0, 50}, {800, 56}}, ui::type::kHeading, palette::kTaxiYellow).GetComponent<Text>();
+    SceneNode& hintTitle = ui::Label(card, "hintTitle", "", {kTop, {0, 45}, {860, 90}}, ui::type::kTitle, palette::kDarkInk);
+    ui::Plate(hintTitle, palette::kTaxiYellow);
+    hint.title = hintTitle.GetComponent<Text>();
     hint.body = ui::Label(card, "hintText", "", {kCentre, {0, -55}, {780, 180}}, ui::type::kBody).GetComponent<Text>();
     ui::Label(card, "hintControls",
               "Drive with \u2191 \u2193 \u2190 \u2192 or W A S D, Space for the handbrake; a pad's triggers and stick, "
