@@ -93,6 +93,7 @@ void MapPainter::Draw(SDL_Renderer* renderer, Engine& engine, const CityMap& map
     SDL_Rect clip{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
     SDL_RenderSetClipRect(renderer, &clip);
     // Areas first (blocks, then the streets over their edges), then the marks over them.
+    std::vector<SDL_FPoint>& corners = corners_;
     for (int pass = 0; pass < 2; ++pass) {
         for (const MapMarker* m : engine.drawLists().mapMarkers()) {
             bool street = m->kind == MapMarker::Kind::Street;
@@ -104,7 +105,7 @@ void MapPainter::Draw(SDL_Renderer* renderer, Engine& engine, const CityMap& map
             if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{centre.x, 0, centre.z}) > map.range * 1.5f + reach) continue;
             Quat rot = n.rotation();
             float hx = m->size.x / 2, hz = m->size.z / 2;
-            std::vector<SDL_FPoint> corners;
+            corners.clear();
             for (Vec3 c : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
                 corners.push_back(view.ToScreen(p + rot * c));
             }

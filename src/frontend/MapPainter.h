@@ -4,6 +4,7 @@
 
 #include "platform/ui/UiRect.h"
 
+struct SDL_FPoint;
 struct SDL_Renderer;
 struct UiWidget;
 class CityMap;
@@ -14,10 +15,6 @@ class Engine;
 // (pinned to the edge when out of range) and the player's arrow in the middle, pointing up.
 class MapPainter {
 public:
-    // The map's backdrop, opaque so that nothing of the world shows through; the frontend paints
-    // it before the map, and tests look for it.
-    static constexpr unsigned char kBackdrop[3] = {14, 20, 38};
-
     // Where the map of widgets[index] goes on the canvas this frame; false while it hides. It
     // steps to its spare corner while `target` (canvas pixels; null for none) would lie under it,
     // and hides while an ad shows or a dialog lies over it: a later panel (not a button) that
@@ -25,4 +22,7 @@ public:
     static bool Place(Engine& engine, const std::vector<const UiWidget*>& widgets, std::size_t index, const Vec2* target,
                       CanvasRect& place);
     void Draw(SDL_Renderer* renderer, Engine& engine, const CityMap& map, float x, float y, float w, float h);
+
+private:
+    std::vector<SDL_FPoint> corners_;  // an area's corners on screen, kept so no frame allocates them
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,9 @@
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
-#include "frontend/MapPainter.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "scenes/SceneList.h"
 #include "support/OffscreenDrivers.h"
@@ -112,8 +113,9 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     // The map in its corner is a map, not the city seen through it: its light streets and dark
     // blocks fill most of its 250 x 250 pixels, and the backdrop between them is opaque.
     int streets = shot.Count(990, 105, 1240, 355, 214, 218, 226, 6), blocks = shot.Count(990, 105, 1240, 355, 38, 50, 84, 6);
-    const unsigned char* backdrop = MapPainter::kBackdrop;
-    int between = shot.Count(990, 105, 1240, 355, backdrop[0], backdrop[1], backdrop[2], 6);
+    Color backdrop = engine.Find("Canvas/citymap")->GetComponent<Image>()->color;
+    auto channel = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    int between = shot.Count(990, 105, 1240, 355, channel(backdrop.r), channel(backdrop.g), channel(backdrop.b), 6);
     EXPECT_GT(streets, 10000);
     EXPECT_GT(blocks, 10000);
     EXPECT_GT(between, 2000);
