@@ -51,8 +51,8 @@ Button& IconButton(SceneNode& parent, const std::string& name, const std::string
 }
 
 // The earnings well of a level-end card: the summary's lines between a coin and an XP star.
-SceneNode& Earnings(SceneNode& card, Place place, int fontSize) {
-    SceneNode& summary = ui::Label(card, "levelSummary", "", place, fontSize, palette::kInk);
+SceneNode& Earnings(SceneNode& screen, Place place, int fontSize) {
+    SceneNode& summary = ui::Label(screen, "levelSummary", "", place, fontSize, palette::kInk);
     ui::Plate(summary, palette::kInset);
     float mark = std::min(64.0f, place.size.y * 0.7f);
     ui::CoinMark(summary, "coinMark", {0, 0.5f}, {mark / 2 + 18, 0}, mark);

@@ -34,8 +34,7 @@ const Column kColumns[] = {
 
 SceneNode& BuildControlsCard(SceneNode& canvas) {
     SceneNode& screen = ui::Shade(canvas, "controlsCard", Color{0.02f, 0.03f, 0.05f, 0.8f});
-    SceneNode& card = ui::Panel(screen, "controlsPanel", {kCentre, {0, 0}, {1060, 560}}, ui::palette::kCard);
-    ui::Label(card, "title", "Controls", {kTop, {0, 45}, {1000, 56}}, ui::type::kTitle, ui::palette::kTaxiYellow);
+    SceneNode& card = ui::Card(screen, "controlsPanel", "Controls", {kCentre, {0, 0}, {1060, 560}});
     float x = -340;
     for (const Column& column : kColumns) {
         SceneNode& group = ui::Group(card, column.name, {kCentre, {x, 10}, {320, 380}});
