@@ -247,9 +247,10 @@ void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
     c.ConversationPanelWindow = &ui::Group(canvas, "ConversationPanelWindow", {kTopLeft, {640, 360}, {1280, 720}});
     c.ConversationDialogbox = &ui::Panel(*c.ConversationPanelWindow, "ConversationDialogbox",
                                          {kBottom, {0, -140}, {1040, 160}}, palette::kCard);
-    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, ui::type::kBody);
+    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-100, 0}, {800, 140}}, ui::type::kBody);
     c.ConversationDialogbox->SetActive(false);
-    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -140}, {180, 70}},
+    // Inside the call's box, at its right end, beside the caller's words.
+    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-220, -140}, {180, 70}},
                    [&c] { c.OkGotIt(); }, palette::kGood)
         .role = ButtonRole::AcknowledgeCall;
 }
