@@ -46,7 +46,7 @@ inline constexpr int kTitle = 56, kHeading = 36, kBody = 28, kCaption = 22;
 namespace glyph {
 inline constexpr const char* kPlay = "\u25b6", *kRestart = "\u21bb", *kHome = "\u2302", *kNext = "\u279c",
                              *kBack = "\u2190", *kGear = "\u2699", *kStar = "\u2605", *kKeyboard = "\u2328",
-                             *kClock = "\u25f7", *kCoin = "\u25cf", *kCross = "\u2715", *kCheck = "\u2714";
+                             *kCoin = "\u25cf", *kCross = "\u2715", *kCheck = "\u2714";
 }  // namespace glyph
 
 // A node with a rect and nothing drawn.
@@ -57,9 +57,9 @@ SceneNode& Panel(SceneNode& parent, const std::string& name, Place place, Color 
 SceneNode& Shade(SceneNode& parent, const std::string& name, Color color = palette::kShade);
 SceneNode& Label(SceneNode& parent, const std::string& name, const std::string& text, Place place, int fontSize = 30,
                  Color color = palette::kInk);
-// Puts an icon (a glyph of the font) at the left of a button made by MakeButton, in the
-// caption's ink, and moves the caption into the room right of it. The icon is a new last child
-// "icon", so the children the scripts count keep their places.
+// Puts an icon (a glyph of the font) before the caption of a button made by MakeButton, in the
+// caption's ink, the two centred together on the button. The icon is a new last child "icon", so
+// the children the scripts count keep their places.
 void AddIcon(Button& button, const char* glyph);
 // The pause sign on a button: two upright bars (children "bar.0", "bar.1"); the caption keeps
 // its text but is not drawn.
