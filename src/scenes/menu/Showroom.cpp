@@ -89,7 +89,7 @@ void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     s.selectButton =
         Node(ui::MakeButton(panel, "btn.SelectCar", "Select", {kBottom, {0, -110}, {260, 76}}, nullptr, palette::kGood));
 
-    SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kPanel);
+    SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kCard);  // opaque over the car
     ui::Label(result, "bought", "It's yours! Press Select to drive it.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kGood);
     ui::Label(result, "short", "Not enough coins for this car yet.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kBad);
     ui::MakeButton(result, "btn.ClosePurchasePannel", "OK", {kBottom, {0, -55}, {200, 64}}, [&s] { s.ClosePurchasePannel(); });
