@@ -382,16 +382,26 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
     Button* focused = focus_.Current(engine);
     Button* hovered = engine.ui().ButtonAt(engine.input().pointerPosition());
     bool drivingButtonsShown = touchControls_.shown();
-    for (const UiWidget* widget : engine.ui().Widgets()) {
+    const std::vector<const UiWidget*>& widgets = engine.ui().Widgets();
+    // The city map steps aside from the target and hides under dialogs (see MapPainter::Place).
+    float tx = 0, ty = 0;
+    bool hasTarget = world_.targetArrow().Target(tx, ty);
+    Vec2 target{(tx - ox) / scale, (ty - oy) / scale};
+    CanvasRect mapPlace;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const UiWidget* widget = widgets[i];
         if (!drivingButtonsShown && TouchControls::IsDrivingButton(*widget)) continue;
+        if (widget->cityMap && !MapPainter::Place(engine, widgets, i, hasTarget ? &target : nullptr, mapPlace)) continue;
         SceneNode* node = widget->node;
-        CanvasRect r = UiRect::RectOf(*node);
+        CanvasRect r = widget->cityMap ? mapPlace : UiRect::RectOf(*node);
         float x = ox + r.min.x * scale, y = oy + r.min.y * scale, w = r.size.x * scale, h = r.size.y * scale;
         if (const Image* image = widget->image; image && image->enabled && !widget->isCanvas()) {
             Color c = image->color;
             if (const Button* b = widget->button) {
+                // A button that cannot be pressed is darker, not see-through: nothing behind it
+                // (the showroom's car, another card) shows through a locked tile.
                 float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
-                c = {c.r * k, c.g * k, c.b * k, c.a * (b->interactable ? 1.0f : 0.6f)};
+                c = {c.r * k, c.g * k, c.b * k, c.a};
             }
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
             if (!image->sprite) {
@@ -408,7 +418,7 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
             }
         }
         // The map goes over its backdrop, under the node's label and anything later.
-        if (widget->cityMap) map_.Draw(renderer_, engine, x, y, w, h);
+        if (widget->cityMap) map_.Draw(renderer_, engine, *widget->cityMap, x, y, w, h);
         if (focused && node == &focused->node()) {
             SDL_Color ring{255, 255, 255, 255};
             float t = std::max(2.0f, 4 * scale);

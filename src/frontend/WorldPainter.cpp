@@ -111,26 +111,5 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     }
     batch_->Flush();
 
-    if (!arrow) return;
-    // An arrow at the edge of the view toward the nearest target off screen.
-    SceneNode* nearest = nullptr;
-    float best = 1e9f;
-    for (const MapMarker* m : engine.drawLists().mapMarkers()) {
-        if (!m->isTarget()) continue;
-        float d = Vec3::Distance(m->node().position(), view.centre);
-        if (d < best) best = d, nearest = &m->node();
-    }
-    if (nearest) {
-        SDL_FPoint p = view.ToScreen(nearest->position());
-        if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) {
-            float dx = p.x - view.cx, dy = p.y - view.cy, len = std::sqrt(dx * dx + dy * dy);
-            dx /= len;
-            dy /= len;
-            float t = std::min((w / 2.0f - 40) / std::max(std::abs(dx), 1e-3f), (h / 2.0f - 40) / std::max(std::abs(dy), 1e-3f));
-            SDL_FPoint tip{view.cx + dx * t, view.cy + dy * t};
-            SDL_FPoint left{tip.x - dx * 30 - dy * 15, tip.y - dy * 30 + dx * 15};
-            SDL_FPoint right{tip.x - dx * 30 + dy * 15, tip.y - dy * 30 - dx * 15};
-            FillPolygon(renderer, {tip, left, right}, SDL_Color{255, 210, 40, 230});
-        }
-    }
+    if (arrow) targetArrow_.Draw(renderer, engine, view, w, h);
 }

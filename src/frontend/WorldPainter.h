@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "frontend/TargetArrow.h"
+
 struct SDL_Renderer;
 class ArtPainter;
 namespace draw {
@@ -13,7 +15,7 @@ class Engine;
 // Draws the world as one camera sees it into a viewport of the window: every listed shape by
 // layer (those that depict something as their pictures), soft shadows under cars, figures and
 // trees from quality 3 on, the shadows of what stands tall from quality 4 on, and (for the main
-// view) an arrow at the edge toward the nearest target off screen.
+// view) the arrow toward the nearest target off screen.
 class WorldPainter {
 public:
     struct Viewport {
@@ -23,9 +25,12 @@ public:
     WorldPainter();
     ~WorldPainter();
     void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, int frame);
+    // The main view's arrow toward the nearest target, and where that target was on screen.
+    const TargetArrow& targetArrow() const { return targetArrow_; }
 
 private:
     std::unique_ptr<ArtPainter> art_;  // the pictures and the textures they are painted into
     std::unique_ptr<draw::GeometryBatch> batch_;
     int lastFrame_ = -1;
+    TargetArrow targetArrow_;
 };

@@ -1,5 +1,8 @@
 #include "scenes/GamePlayScreens.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "game/AutoText.h"
 #include "game/Blackout.h"
 #include "game/CoinsText.h"
@@ -31,12 +34,31 @@ SceneNode& Screen(SceneNode& canvas, const std::string& name) {
     return screen;
 }
 
-// A centred card with a title, drawn behind the screen's buttons (which stay direct children of
-// the screen, so that scripts can name them as levelfailScreen/btn.Restart).
-SceneNode& Card(SceneNode& screen, const std::string& name, const std::string& title, Vec2 size) {
-    SceneNode& card = ui::Panel(screen, name, {kCentre, {0, 0}, size}, palette::kCard);
-    ui::Label(card, "title", title, {kTop, {0, 55}, {size.x - 40, 60}}, 44, palette::kTaxiYellow);
+// A centred card with its title on a bold banner, drawn behind the screen's buttons (which stay
+// direct children of the screen, so that scripts can name them as levelfailScreen/btn.Restart).
+SceneNode& Card(SceneNode& screen, const std::string& name, const std::string& title, Vec2 size,
+                Color banner = palette::kTaxiYellow) {
+    ui::Card(screen, name, title, {kCentre, {0, 0}, size}, banner);
     return screen;
+}
+
+// A button of a card with an icon at its left.
+Button& IconButton(SceneNode& parent, const std::string& name, const std::string& caption, const char* icon, Place place,
+                   std::function<void()> onClick, Color color = palette::kTaxiYellow) {
+    Button& button = ui::MakeButton(parent, name, caption, place, std::move(onClick), color);
+    ui::AddIcon(button, icon);
+    return button;
+}
+
+// The earnings well of a level-end card: the summary's lines between a coin and an XP star.
+SceneNode& Earnings(SceneNode& screen, Place place, int fontSize) {
+    SceneNode& summary = ui::Label(screen, "levelSummary", "", place, fontSize, palette::kInk);
+    ui::Plate(summary, palette::kInset);
+    float mark = std::min(64.0f, place.size.y * 0.7f);
+    ui::CoinMark(summary, "coinMark", {0, 0.5f}, {mark / 2 + 18, 0}, mark);
+    ui::Label(summary, "xpMark", ui::glyph::kStar, {{1, 0.5f}, {-mark / 2 - 18, 0}, {mark, mark}}, static_cast<int>(mark * 0.8f),
+              palette::kXp);
+    return summary;
 }
 
 // A label that reveals its text letter by letter, with a tick, and shows okButton at the end.
@@ -54,7 +76,9 @@ struct Hud {
 
 Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     c.gpButtons = &ui::Group(canvas, "gpButtons", {kTopLeft, {640, 360}, {1280, 720}});
-    ui::MakeButton(*c.gpButtons, "btn.Pause", "II", {kTopRight, {-55, 55}, {80, 80}}, [&c] { c.Pause(); }).role = ButtonRole::Pause;
+    Button& pauseButton = ui::MakeButton(*c.gpButtons, "btn.Pause", "II", {kTopRight, {-55, 55}, {80, 80}}, [&c] { c.Pause(); });
+    pauseButton.role = ButtonRole::Pause;
+    ui::AddPauseBars(pauseButton);
 
     c.vehicleButtons = &ui::Group(canvas, "vehicleButtons", {kTopLeft, {640, 360}, {1280, 720}});
     ui::MakeButton(*c.vehicleButtons, "btn.ShowGPButtons", "Menu", {kTopRight, {-55, 55}, {80, 80}},
@@ -63,24 +87,24 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
 
     // Coins and XP: child 0 counts up to the total, child 1 pops up a gain, child 2 (XP) a loss.
     c.Coins = &ui::Panel(canvas, "Coins", {kTopLeft, {135, 45}, {230, 60}}, palette::kPanel);
-    ui::Label(*c.Coins, "coinsTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kTaxiYellow)
+    ui::Label(*c.Coins, "coinsTotal", "", {kCentre, {20, 0}, {170, 50}}, ui::type::kHeading, palette::kTaxiYellow)
         .AddComponent<CoinsText>()
         .current = Currency::Coins;
-    ui::Label(*c.Coins, "coinsGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
-    ui::Label(*c.Coins, "coinsIcon", "$", {kCentre, {-90, 0}, {40, 50}}, 34, palette::kTaxiYellow);
+    ui::Label(*c.Coins, "coinsGain", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kGood).SetActive(false);
+    ui::Label(*c.Coins, "coinsIcon", "$", {kCentre, {-90, 0}, {40, 50}}, ui::type::kHeading, palette::kTaxiYellow);
 
     c.XP = &ui::Panel(canvas, "XP", {kTopLeft, {135, 115}, {230, 60}}, palette::kPanel);
-    ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, 32, palette::kInk).AddComponent<CoinsText>().current =
+    ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, ui::type::kHeading, palette::kInk).AddComponent<CoinsText>().current =
         Currency::XP;
-    ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kGood).SetActive(false);
-    SceneNode& xpLoss = ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, 32, palette::kBad);
+    ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kGood).SetActive(false);
+    SceneNode& xpLoss = ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kBad);
     // Under the XP panel, inside the loss label so that it shows exactly as long as the loss does.
-    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-145, 55}, {240, 34}}, 20, palette::kBad).GetComponent<Text>();
+    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-145, 55}, {240, 34}}, ui::type::kCaption, palette::kBad).GetComponent<Text>();
     xpLoss.SetActive(false);
-    ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, 26, palette::kInk);
+    ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, ui::type::kCaption, palette::kInk);
 
     SceneNode& timerDisplay = ui::Panel(canvas, "timerDisplay", {kTop, {0, 50}, {180, 70}}, palette::kPanel);
-    Text& timeText = *ui::Label(timerDisplay, "timeText", "15", {kCentre, {0, 0}, {160, 60}}, 44).GetComponent<Text>();
+    Text& timeText = *ui::Label(timerDisplay, "timeText", "15", {kCentre, {0, 0}, {160, 60}}, ui::type::kTitle).GetComponent<Text>();
     timerDisplay.SetActive(false);
     timer.timeText = &timeText;
 
@@ -92,9 +116,11 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     hud.parkingImg->raycastTarget = false;
     parking.SetActive(false);
 
-    c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, Color{0.05f, 0.07f, 0.1f, 0.85f});
+    // Top right under the pause button; while the target lies under it, it steps to the left
+    // side under the XP panel, clear of the steering buttons.
+    c.citymap = &ui::Panel(canvas, "citymap", {kTopRight, {-165, 230}, {250, 250}}, palette::kMapBackdrop);
     c.citymap->GetComponent<Image>()->raycastTarget = false;
-    c.citymap->AddComponent<CityMap>();
+    c.citymap->AddComponent<CityMap>().spareOffset = {-970, 90};
     c.citymap->SetActive(false);
 
     c.BikeControlBtns = &ui::Group(canvas, "BikeControlBtns", {kTopLeft, {640, 360}, {1280, 720}});
@@ -120,8 +146,8 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
 void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& tick) {
     // The order panel: it announces a customer's order and leaves the clock running.
     c.StartObjectiveScreen = &ui::Group(canvas, "StartObjectiveScreen", {kTopLeft, {640, 360}, {1280, 720}});
-    SceneNode& order = ui::Panel(*c.StartObjectiveScreen, "orderPanel", {kTop, {0, 185}, {760, 140}}, palette::kPanel);
-    SceneNode& orderText = ui::Label(order, "orderText", "", {kCentre, {-60, 0}, {600, 120}}, 28);
+    SceneNode& order = ui::Panel(*c.StartObjectiveScreen, "orderPanel", {kTop, {0, 185}, {760, 140}}, palette::kCard);
+    SceneNode& orderText = ui::Label(order, "orderText", "", {kCentre, {-60, 0}, {600, 120}}, ui::type::kBody);
     Button& closeOrder = ui::MakeButton(order, "btn.CloseOrderPanel", "OK", {kCentre, {310, 0}, {100, 60}},
                                         [&c] { c.StartObjectiveScreen->SetActive(false); });
     closeOrder.role = ButtonRole::CloseNotice;
@@ -130,8 +156,8 @@ void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& 
 
     // The objective screen: the timer stands still while it shows.
     c.objectiveScreen = &Screen(canvas, "objectiveScreen");
-    SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, {0, 0}, {780, 320}}, palette::kPanel);
-    SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -40}, {720, 200}}, 32);
+    SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, {0, 0}, {780, 320}}, palette::kCard);
+    SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -40}, {720, 200}}, ui::type::kBody);
     Button& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -55}, {200, 70}},
                                 [&c] { c.OK_ButtonPressed(); });
     ok.role = ButtonRole::Acknowledge;
@@ -149,57 +175,70 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ModalScreens made;
     c.pauseScreen = &Screen(canvas, "pauseScreen");
     SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 520});
-    ui::MakeButton(pause, "btn.Resume", "Resume", {kCentre, {0, -90}, {300, 70}}, [&c] { c.Resume(); }).role = ButtonRole::Resume;
-    ui::MakeButton(pause, "btn.Restart", "Restart", {kCentre, {0, -5}, {300, 70}}, [&c] { c.Restart(); });
-    ui::MakeButton(pause, "btn.Home", "Home", {kCentre, {0, 80}, {300, 70}}, [&c] { c.Home(); });
-    made.showControls = &ui::MakeButton(pause, "btn.ShowControls", "Controls", {kCentre, {0, 165}, {300, 60}}, nullptr);
+    IconButton(pause, "btn.Resume", "Resume", ui::glyph::kPlay, {kCentre, {0, -95}, {340, 84}}, [&c] { c.Resume(); }, palette::kGood)
+        .role = ButtonRole::Resume;
+    IconButton(pause, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {0, 5}, {300, 70}}, [&c] { c.Restart(); });
+    IconButton(pause, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {0, 90}, {300, 70}}, [&c] { c.Home(); });
+    made.showControls =
+        &IconButton(pause, "btn.ShowControls", "Controls", ui::glyph::kKeyboard, {kCentre, {0, 175}, {300, 60}}, nullptr, palette::kQuiet);
     AddAdCaller(*c.pauseScreen, AdLocation::Pause);
 
+    // The level-end cards read as a game's: the banner, the earnings between a coin and a star,
+    // one big button to go on and smaller ones beside it.
     c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
     SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 520});
-    ui::Label(done, "levelSummary", "", {kCentre, {0, -130}, {560, 80}}, 26, palette::kTaxiYellow).AddComponent<LevelSummary>();
-    c.nextlevelbtn = &ui::MakeButton(done, "btn.NextLevel", "Next", {kCentre, {0, -40}, {300, 70}},
-                                     [&c] { c.NextLevel(); }, palette::kGood)
+    Earnings(done, {kCentre, {0, -105}, {560, 90}}, ui::type::kBody).AddComponent<LevelSummary>();
+    c.nextlevelbtn = &IconButton(done, "btn.NextLevel", "Next", ui::glyph::kNext, {kCentre, {0, 0}, {400, 90}},
+                                 [&c] { c.NextLevel(); }, palette::kGood)
                           .node();
-    ui::MakeButton(done, "btn.Restart", "Restart", {kCentre, {-160, 60}, {280, 70}}, [&c] { c.Restart(); });
-    ui::MakeButton(done, "btn.Home", "Home", {kCentre, {160, 60}, {280, 70}}, [&c] { c.Home(); });
-    ui::MakeButton(done, "btn.ShowRateScreen", "Rate us", {kCentre, {0, 160}, {280, 60}}, [&c] { c.ShowRateScreen(); });
+    IconButton(done, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {-140, 105}, {260, 70}}, [&c] { c.Restart(); });
+    IconButton(done, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {140, 105}, {260, 70}}, [&c] { c.Home(); });
+    IconButton(done, "btn.ShowRateScreen", "Rate us", ui::glyph::kStar, {kCentre, {0, 200}, {280, 56}}, [&c] { c.ShowRateScreen(); },
+               palette::kQuiet);
     AddAdCaller(*c.levelcompleteScreen, AdLocation::GameEnd);
 
     c.levelfailScreen = &Screen(canvas, "levelfailScreen");
-    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 460});
-    ui::Label(failed, "levelSummary", "", {kCentre, {0, -125}, {500, 40}}, 24, palette::kTaxiYellow)
-        .AddComponent<LevelSummary>()
-        .withTimeLeft = false;
+    SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 460}, palette::kBad);
+    Earnings(failed, {kCentre, {0, -25}, {500, 70}}, ui::type::kCaption).AddComponent<LevelSummary>().withTimeLeft = false;
     made.failReason =
-        ui::Label(failed, "failReason", "", {kCentre, {0, -80}, {500, 50}}, 30, palette::kBad).GetComponent<Text>();
-    ui::MakeButton(failed, "btn.Restart", "Restart", {kCentre, {0, 10}, {300, 70}}, [&c] { c.Restart(); });
-    ui::MakeButton(failed, "btn.Home", "Home", {kCentre, {0, 110}, {300, 70}}, [&c] { c.Home(); });
+        ui::Label(failed, "failReason", "", {kCentre, {0, -95}, {520, 50}}, ui::type::kBody, palette::kBad).GetComponent<Text>();
+    IconButton(failed, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {0, 80}, {400, 90}}, [&c] { c.Restart(); },
+               palette::kGood);
+    IconButton(failed, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {0, 175}, {260, 64}}, [&c] { c.Home(); });
     AddAdCaller(*c.levelfailScreen, AdLocation::GameEnd);
 
     c.rateScreen = &Screen(canvas, "rateScreen");
     // As large as the level-complete card it opens over, so that none of that card shows round it.
     SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {660, 540});
-    ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, 30);
-    ui::MakeButton(rate, "btn.Rate", "Rate", {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
-    ui::MakeButton(rate, "btn.NotNow", "Not now", {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); });
+    ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, ui::type::kBody);
+    IconButton(rate, "btn.Rate", "Rate", ui::glyph::kStar, {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
+    IconButton(rate, "btn.NotNow", "Not now", ui::glyph::kCross, {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); },
+               palette::kQuiet);
+    ui::Label(rate, "rateStars", "\u2605 \u2605 \u2605 \u2605 \u2605", {kCentre, {0, -105}, {520, 80}}, ui::type::kTitle,
+              palette::kTaxiYellow);
 
     struct Licence {
         SceneNode** field;
         const char* name;
         const char* title;
+        const char* stars;  // one for each test passed
     };
     const Licence licences[] = {
-        {.field = &c.beginnerDrivingLicense, .name = "beginnerDrivingLicense", .title = "BEGINNER LICENSE"},
-        {.field = &c.advanceDrivingLicense, .name = "advanceDrivingLicense", .title = "ADVANCE LICENSE"},
-        {.field = &c.proDrivingLicense, .name = "proDrivingLicense", .title = "PRO LICENSE"},
+        {.field = &c.beginnerDrivingLicense, .name = "beginnerDrivingLicense", .title = "BEGINNER LICENSE", .stars = "\u2605"},
+        {.field = &c.advanceDrivingLicense, .name = "advanceDrivingLicense", .title = "ADVANCE LICENSE", .stars = "\u2605 \u2605"},
+        {.field = &c.proDrivingLicense, .name = "proDrivingLicense", .title = "PRO LICENSE", .stars = "\u2605 \u2605 \u2605"},
     };
+    // A licence is a card of its own over the whole screen, dim round it, so that nothing under
+    // it (the objective card, the HUD) shows beside it.
     for (const Licence& l : licences) {
-        SceneNode& panel = ui::Panel(canvas, l.name, {kCentre, {0, -40}, {560, 300}}, Color{0.95f, 0.92f, 0.8f, 1});
-        ui::Label(panel, "title", l.title, {kCentre, {0, -60}, {520, 70}}, 44, palette::kDarkInk);
-        ui::Label(panel, "subtitle", "Driving licence awarded", {kCentre, {0, 40}, {520, 50}}, 28, palette::kDarkInk);
-        panel.SetActive(false);
-        *l.field = &panel;
+        SceneNode& screen = ui::Shade(canvas, l.name, Color{0.02f, 0.03f, 0.05f, 0.75f});
+        SceneNode& card = ui::Panel(screen, "licenceCard", {kCentre, {0, 0}, {640, 340}}, Color{0.95f, 0.92f, 0.8f, 1});
+        SceneNode& title = ui::Label(card, "title", l.title, {kTop, {0, 55}, {640, 110}}, ui::type::kTitle, palette::kDarkInk);
+        ui::Plate(title, palette::kTaxiYellow);
+        ui::Label(card, "subtitle", "Driving licence awarded", {kCentre, {0, 30}, {560, 50}}, ui::type::kBody, palette::kDarkInk);
+        ui::Label(card, "stars", l.stars, {kBottom, {0, -60}, {400, 60}}, ui::type::kTitle, palette::kTaxiYellow);
+        screen.SetActive(false);
+        *l.field = &screen;
     }
     return made;
 }
@@ -207,10 +246,11 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
 void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
     c.ConversationPanelWindow = &ui::Group(canvas, "ConversationPanelWindow", {kTopLeft, {640, 360}, {1280, 720}});
     c.ConversationDialogbox = &ui::Panel(*c.ConversationPanelWindow, "ConversationDialogbox",
-                                         {kBottom, {0, -140}, {1040, 160}}, palette::kPanel);
-    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-60, 0}, {880, 140}}, 30);
+                                         {kBottom, {0, -140}, {1040, 160}}, palette::kCard);
+    ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-100, 0}, {800, 140}}, ui::type::kBody);
     c.ConversationDialogbox->SetActive(false);
-    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-140, -140}, {180, 70}},
+    // Inside the call's box, at its right end, beside the caller's words.
+    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-220, -140}, {180, 70}},
                    [&c] { c.OkGotIt(); }, palette::kGood)
         .role = ButtonRole::AcknowledgeCall;
 }
@@ -222,7 +262,7 @@ DestinationGuide& BuildDestinationGuide(SceneNode& canvas, GamePlayScript& c) {
     display.GetComponent<Image>()->raycastTarget = false;
     DestinationGuide& guide = holder.AddComponent<DestinationGuide>();
     guide.display = &display;
-    guide.label = ui::Label(display, "destinationText", "", {kCentre, {0, 0}, {560, 40}}, 26).GetComponent<Text>();
+    guide.label = ui::Label(display, "destinationText", "", {kCentre, {0, 0}, {560, 40}}, ui::type::kBody).GetComponent<Text>();
     guide.controls = c.BikeControlBtns;
     guide.hideWhile = {c.pauseScreen, c.objectiveScreen, c.levelcompleteScreen, c.levelfailScreen, c.rateScreen};
     display.SetActive(false);
@@ -233,15 +273,17 @@ DestinationGuide& BuildDestinationGuide(SceneNode& canvas, GamePlayScript& c) {
 SceneNode& BuildModeHint(SceneNode& canvas) {
     SceneNode& holder = ui::Group(canvas, "modeHint", {kTopLeft, {640, 360}, {1280, 720}});
     SceneNode& screen = ui::Shade(holder, "hintScreen", Color{0.02f, 0.03f, 0.05f, 0.6f});
-    SceneNode& card = ui::Panel(screen, "hintPanel", {kCentre, {0, 0}, {860, 480}}, palette::kPanel);
+    SceneNode& card = ui::Panel(screen, "hintPanel", {kCentre, {0, 0}, {860, 480}}, palette::kCard);
     ModeHint& hint = holder.AddComponent<ModeHint>();
     hint.card = &screen;
-    hint.title = ui::Label(card, "hintTitle", "", {kTop, {0, 50}, {800, 56}}, 44, palette::kTaxiYellow).GetComponent<Text>();
-    hint.body = ui::Label(card, "hintText", "", {kCentre, {0, -55}, {780, 180}}, 28).GetComponent<Text>();
+    SceneNode& hintTitle = ui::Label(card, "hintTitle", "", {kTop, {0, 45}, {860, 90}}, ui::type::kTitle, palette::kDarkInk);
+    ui::Plate(hintTitle, palette::kTaxiYellow);
+    hint.title = hintTitle.GetComponent<Text>();
+    hint.body = ui::Label(card, "hintText", "", {kCentre, {0, -55}, {780, 180}}, ui::type::kBody).GetComponent<Text>();
     ui::Label(card, "hintControls",
               "Drive with \u2191 \u2193 \u2190 \u2192 or W A S D, Space for the handbrake; a pad's triggers and stick, "
               "or the buttons on screen. Escape pauses.",
-              {kCentre, {0, 80}, {780, 70}}, 22, Color{0.8f, 0.85f, 0.9f, 1});
+              {kCentre, {0, 80}, {780, 70}}, ui::type::kCaption, Color{0.8f, 0.85f, 0.9f, 1});
     ui::MakeButton(card, "btn.DismissHint", "Let's go", {kBottom, {0, -55}, {240, 64}}, [&hint] { hint.DismissHint(); },
                    palette::kGood)
         .role = ButtonRole::DismissHint;

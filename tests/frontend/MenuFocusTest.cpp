@@ -29,8 +29,8 @@ TEST_F(MenuFocusTest, ArrowsWalkTheReachableButtonsAndReturnPresses) {
     EXPECT_EQ(Focused(), "btn.BacktoMM");  // nothing further right: the highlight stays
 
     focus.Move(engine, MenuFocus::Direction::Down);
-    EXPECT_EQ(Focused(), "btn.PrivacyPolicy");  // the nearest below, in line counting double
-    focus.Move(engine, MenuFocus::Direction::Up);
+    EXPECT_EQ(Focused(), "btn.CarSelection");  // the nearest below, in line counting double
+    focus.Move(engine, MenuFocus::Direction::Down);
     ASSERT_EQ(Focused(), "btn.WatchVideoStore");
     ASSERT_TRUE(focus.Press(engine));
     EXPECT_TRUE(Active("watchVideoStore"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "scenes/SceneList.h"
 #include "support/OffscreenDrivers.h"
@@ -108,8 +110,15 @@ TEST_F(SdlFrontendTest, GamePlaySceneDrawsTheCityTheTaxiTheHudAndTheMap) {
     EXPECT_GT(shot.Count(600, 320, 680, 400, 255, 204, 20), 50);
     // The coin panel's "$" and its count-up text are drawn in yellow at the top left.
     EXPECT_GT(shot.Count(20, 15, 250, 75, 255, 204, 25, 50), 30);
-    // The map in its corner differs from the city under it: its dark panel fills most of it.
-    EXPECT_GT(shot.Count(990, 105, 1240, 355, 13, 18, 26, 25), 5000);
+    // The map in its corner is a map, not the city seen through it: its light streets and dark
+    // blocks fill most of its 250 x 250 pixels, and the backdrop between them is opaque.
+    int streets = shot.Count(990, 105, 1240, 355, 214, 218, 226, 6), blocks = shot.Count(990, 105, 1240, 355, 38, 50, 84, 6);
+    Color backdrop = engine.Find("Canvas/citymap")->GetComponent<Image>()->color;
+    auto channel = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    int between = shot.Count(990, 105, 1240, 355, channel(backdrop.r), channel(backdrop.g), channel(backdrop.b), 6);
+    EXPECT_GT(streets, 10000);
+    EXPECT_GT(blocks, 10000);
+    EXPECT_GT(between, 2000);
 
     // The pause screen dims the view.
     double before = shot.Brightness(300, 560, 900, 700);
@@ -133,6 +142,84 @@ TEST_F(SdlFrontendTest, TheTaxiIsDrawnAsItsPicture) {
     EXPECT_GT(shot.Count(x0, y0, x1, y1, 255, 204, 20), 3000);  // the paint of the first taxi
     EXPECT_GT(shot.Count(x0, y0, x1, y1, 28, 36, 54, 10), 200);  // the windows' glass: bluer than asphalt or shadow
     EXPECT_GT(shot.Count(x0, y0, x1, y1, 245, 242, 220, 20), 30);  // the sign on the roof
+}
+
+// The city map is not drawn while a dialog, a card or a notice shows: not under a dim layer, not
+// beside a card. Each frame is drawn twice, once with the map switched off, and the map's two
+// corners must come out the same.
+TEST_F(SdlFrontendTest, TheMapHidesWhileADialogOrCardShows) {
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.quality().SetQualityLevel(3);  // no pulsing zones between the two drawings
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    SceneNode* map = engine.Find("Canvas/citymap");
+    ASSERT_NE(map, nullptr);
+    auto differs = [&] {
+        Picture with = Snap();
+        map->SetActive(false);
+        window->Draw(engine);
+        Picture without = Snap();
+        map->SetActive(true);
+        int n = 0;
+        for (int y = 90; y < 460; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                const unsigned char *a = with.At(x, y), *b = without.At(x, y);
+                n += std::abs(a[0] - b[0]) > 3 || std::abs(a[1] - b[1]) > 3 || std::abs(a[2] - b[2]) > 3;
+            }
+        }
+        return n;
+    };
+    window->Draw(engine);
+    ASSERT_GT(differs(), 40000) << "the map shows in play";
+    const char* modals[] = {"objectiveScreen", "pauseScreen", "levelcompleteScreen", "levelfailScreen", "rateScreen",
+                            "modeHint/hintScreen", "controlsCard", "beginnerDrivingLicense", "proDrivingLicense",
+                            "ConversationPanelWindow/ConversationDialogbox", "StartObjectiveScreen"};
+    for (const char* name : modals) {
+        SCOPED_TRACE(name);
+        SceneNode* modal = engine.Find(std::string("Canvas/") + name);
+        ASSERT_NE(modal, nullptr);
+        // The node and whatever holds it, as the game shows them.
+        std::vector<SceneNode*> switched;
+        for (SceneNode* n = modal; n && !n->activeInHierarchy(); n = n->parent()) {
+            if (!n->activeSelf()) switched.push_back(n);
+            n->SetActive(true);
+        }
+        window->Draw(engine);
+        EXPECT_EQ(differs(), 0);
+        for (SceneNode* n : switched) n->SetActive(false);
+    }
+}
+
+// At any window size the canvas is letterboxed whole: the pause button, the coin and XP panels
+// and the map all lie inside the window, each at its place on the scaled canvas.
+TEST_F(SdlFrontendTest, TheHudShowsWholeAtEveryWindowSize) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{800, 600}, Size{1280, 720}, Size{1920, 1080}}) {
+        SCOPED_TRACE(size.w);
+        Open(size.w, size.h);
+        GameConstants::currentMode = 1;
+        engine.LoadScene("_GamePlay");
+        Frames(2);
+        Picture shot = Snap();
+        ASSERT_EQ(shot.w, size.w);
+        float scale = std::min(size.w / 1280.0f, size.h / 720.0f);
+        float ox = (size.w - 1280 * scale) / 2, oy = (size.h - 720 * scale) / 2;
+        // The share of a canvas rect (x0, y0)-(x1, y1) that wears a colour, in the window.
+        auto share = [&](float x0, float y0, float x1, float y1, int r, int g, int b, int tolerance) {
+            int wx0 = static_cast<int>(ox + x0 * scale + 2), wy0 = static_cast<int>(oy + y0 * scale + 2);
+            int wx1 = static_cast<int>(ox + x1 * scale - 2), wy1 = static_cast<int>(oy + y1 * scale - 2);
+            if (wx0 < 0 || wy0 < 0 || wx1 > shot.w || wy1 > shot.h) return 0.0;
+            return shot.Count(wx0, wy0, wx1, wy1, r, g, b, tolerance) / static_cast<double>((wx1 - wx0) * (wy1 - wy0));
+        };
+        EXPECT_GT(share(1185, 15, 1265, 95, 255, 204, 25, 30), 0.6) << "pause";
+        EXPECT_GT(share(20, 15, 250, 75, 26, 31, 46, 20), 0.6) << "coins";
+        EXPECT_GT(share(20, 85, 250, 145, 26, 31, 46, 20), 0.6) << "XP";
+        EXPECT_GT(share(990, 105, 1240, 355, 214, 218, 226, 10) + share(990, 105, 1240, 355, 38, 50, 84, 10), 0.6) << "map";
+        window.reset();
+    }
 }
 
 // The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
@@ -188,7 +275,7 @@ TEST_F(SdlFrontendTest, TheRatingPromptCoversTheCardItOpensOver) {
     engine.Find("Canvas/rateScreen")->SetActive(true);
     Frames(1);
     Picture shot = Snap();
-    // The level-complete card's "Rate us" button stands at 500..780 x 490..550, below the
+    // The level-complete card's "Rate us" button stands at 500..780 x 532..588, below the
     // prompt's own buttons (which end at 495), and the card itself reaches down to 620: there only
     // the prompt's plain card may show.
     const int strip = (950 - 330) * (620 - 500);
@@ -283,7 +370,7 @@ TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
     auto active = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
     Key(SDLK_DOWN);  // the highlight appears on the button nearest the centre, PLAY
     Picture shot = Snap();
-    EXPECT_GT(shot.Count(450, 296, 830, 301, 255, 255, 255, 10), 1000) << "a white frame above PLAY";
+    EXPECT_GT(shot.Count(250, 311, 500, 315, 255, 255, 255, 10), 800) << "a white frame above PLAY";
     Key(SDLK_RETURN);
     EXPECT_TRUE(active("Canvas/_LSSobject"));
     Key(SDLK_ESCAPE);

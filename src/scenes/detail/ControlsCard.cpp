@@ -34,17 +34,18 @@ const Column kColumns[] = {
 
 SceneNode& BuildControlsCard(SceneNode& canvas) {
     SceneNode& screen = ui::Shade(canvas, "controlsCard", Color{0.02f, 0.03f, 0.05f, 0.8f});
-    SceneNode& card = ui::Panel(screen, "controlsPanel", {kCentre, {0, 0}, {1060, 560}}, Color{0.1f, 0.12f, 0.18f, 1});
-    ui::Label(card, "title", "Controls", {kTop, {0, 45}, {1000, 56}}, 40, ui::palette::kTaxiYellow);
+    SceneNode& card = ui::Card(screen, "controlsPanel", "Controls", {kCentre, {0, 0}, {1060, 560}});
     float x = -340;
     for (const Column& column : kColumns) {
         SceneNode& group = ui::Group(card, column.name, {kCentre, {x, 10}, {320, 380}});
-        ui::Label(group, "heading", column.title, {kTop, {0, 20}, {320, 40}}, 30, ui::palette::kTaxiYellow);
-        ui::Label(group, "lines", column.lines, {kTop, {0, 200}, {320, 320}}, 22);
+        ui::Label(group, "heading", column.title, {kTop, {0, 20}, {320, 40}}, ui::type::kHeading, ui::palette::kTaxiYellow);
+        ui::Label(group, "lines", column.lines, {kTop, {0, 200}, {320, 320}}, ui::type::kCaption);
         x += 340;
     }
-    ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {0, -45}, {220, 60}}, [&screen] { screen.SetActive(false); })
-        .role = ButtonRole::CloseCard;
+    Button& close =
+        ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {0, -45}, {220, 60}}, [&screen] { screen.SetActive(false); });
+    close.role = ButtonRole::CloseCard;
+    ui::AddIcon(close, ui::glyph::kCross);
     screen.SetActive(false);
     return screen;
 }

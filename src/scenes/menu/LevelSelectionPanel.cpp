@@ -96,11 +96,11 @@ void AddLevelBadge(SceneNode& button, int level, const char* unlockedKey) {
 void BuildModePage(SceneNode& panel, Handler& h) {
     SceneNode& page = FullPanel(panel, "modeSelectionPannel", false);
     h.modeSelectionPannel = &page;
-    ui::Label(page, "title", "Choose your shift", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
+    ui::Label(page, "title", "Choose your shift", {kTop, {0, 140}, {800, 70}}, ui::type::kTitle, palette::kTaxiYellow);
     float x = -450;
     for (const ModeCard& mode : kModes) {
-        SceneNode& card = Card(page, std::string("mode.") + mode.title, mode.title, {270, 340}, {x, 50}, 32);
-        ui::Label(card, "about", mode.about, {kCentre, {0, -30}, {230, 100}}, 24);
+        SceneNode& card = Card(page, std::string("mode.") + mode.title, mode.title, {270, 340}, {x, 50}, ui::type::kBody);
+        ui::Label(card, "about", mode.about, {kCentre, {0, -30}, {230, 100}}, ui::type::kCaption);
         auto play = mode.play;
         Button& button = ui::MakeButton(card, mode.playButton, "Play", {kBottom, {0, -50}, {200, 64}},
                                         [&h, play] { (h.*play)(); }, palette::kGood);
@@ -119,7 +119,7 @@ void BuildModePage(SceneNode& panel, Handler& h) {
 void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
     SceneNode& page = FullPanel(panel, "missionSelectionPannel", false);
     h.missionSelectionPannel = &page;
-    ui::Label(page, "title", "Missions", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
+    ui::Label(page, "title", "Missions", {kTop, {0, 140}, {800, 70}}, ui::type::kTitle, palette::kTaxiYellow);
     SceneNode& strip = ui::Group(page, "missionPannel", {kCentre, {0, 0}, {1280, 300}});
     h.missionPannel = &strip;
     int missions = static_cast<int>(GameConstants::missionsTime.size());
@@ -147,7 +147,7 @@ void BuildDrivingTestPage(SceneNode& panel, LevelSelectionHandler& h) {
     SceneNode& page = FullPanel(panel, "drivingTestPannel", false);
     h.drivingTestPannel = &page;
     SceneNode& tests = ui::Group(page, "tests", {kCentre, {0, 20}, {1100, 260}});  // child 0: the test buttons
-    ui::Label(page, "title", "Driving licence tests", {kTop, {0, 140}, {800, 60}}, 48, palette::kTaxiYellow);
+    ui::Label(page, "title", "Driving licence tests", {kTop, {0, 140}, {800, 70}}, ui::type::kTitle, palette::kTaxiYellow);
     const char* names[] = {"Beginner", "Advance", "Pro"};
     static_assert(std::size(names) == std::tuple_size_v<decltype(GameConstants::drivingtestObjective)>);
     for (int level = 1; level <= 3; ++level) {

@@ -32,15 +32,15 @@ namespace menu {
 // app's store page) and a "Get it" button that opens the same page.
 void BuildPromoWindow(SceneNode& screen) {
     const Settings& settings = screen.engine().settings();
-    SceneNode& promo = ui::Group(screen, "crossPromo", {kLeft, {150, 60}, {240, 320}});
+    SceneNode& promo = ui::Group(screen, "crossPromo", {kLeft, {130, 60}, {220, 320}});
     SelfCrossPromotionHandler& handler = promo.AddComponent<SelfCrossPromotionHandler>();
     handler.logOn = settings.Bool(PromoSettings::kLogOn);
     handler.configFileUrl = settings.String(PromoSettings::kDescriptorUrl);
     handler.platformSuffix = settings.String(PromoSettings::kPlatformSuffix);
     handler.storeAddress = settings.String(GameSettings::kStoreAddress);
 
-    SceneNode& window = ui::Panel(promo, "crossPromoWindow", {kCentre, {0, 0}, {240, 320}}, Color{0.1f, 0.12f, 0.18f, 0.92f});
-    ui::Label(window, "title", "More games", {kTop, {0, 30}, {220, 40}}, 28, ui::palette::kTaxiYellow);
+    SceneNode& window = ui::Panel(promo, "crossPromoWindow", {kCentre, {0, 0}, {220, 320}}, ui::palette::kCard);
+    ui::Label(window, "title", "More games", {kTop, {0, 30}, {200, 40}}, ui::type::kBody, ui::palette::kTaxiYellow);
     // The button is the icon itself: its own plate is clear, so the icon's rounded corners show.
     SceneNode& play = ui::Panel(window, "PlayBtn", {kCentre, {0, -8}, {180, 180}}, Color{0, 0, 0, 0});
     handler.PlayBtn = &play.AddComponent<Button>();

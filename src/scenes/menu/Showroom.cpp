@@ -19,7 +19,12 @@ namespace menu {
 
 namespace {
 
-constexpr float kBaySpacing = 16;  // metres between the showroom's bays
+// Metres between the showroom's bays: wide enough that the next turntable lies wholly off
+// screen even in a 21:9 window, so that no turntable shows cut at the edge.
+constexpr float kBaySpacing = 34;
+// The camera's height in metres: the turntable (8.1 m across) then fills about 250 of the 720
+// lines, the free band between the car's name and the buy button.
+constexpr float kCameraHeight = 13;
 
 // The showroom floor: one lit bay per car along x, a viewpoint over each, and the camera.
 CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
@@ -29,7 +34,7 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
     floor.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 0});
     floor.AddComponent<Shape>(Shape::Kind::Box, Vec3{length + 40, 0, 60}, Color{0.2f, 0.21f, 0.24f, 1}, Shape::kGround);
     SceneNode& wall = showroom.AddChild("backWall");
-    wall.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 9});
+    wall.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 11});  // behind the header
     wall.AddComponent<Shape>(Shape::Kind::Box, Vec3{length + 40, 0, 1.5f}, Color{0.55f, 0.5f, 0.45f, 1}, Shape::kBuilding, 4);
 
     SceneNode& cars = showroom.AddChild("allCars");
@@ -49,14 +54,16 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
         car.AddComponent<Turntable>();
 
         SceneNode& viewpoint = viewpoints.AddChild("viewpoint." + std::to_string(n));
-        viewpoint.SetLocalPosition(bay + Vec3{0, 0, 1.5f});  // a little above the car on screen, under the price
+        // A little south of the car, so that it shows just above the middle of the screen: in the
+        // free band between the car's name (down to line 205) and the price bar (from line 495).
+        viewpoint.SetLocalPosition(bay + Vec3{0, 0, -0.3f});
         s.Cameraposition.push_back(&viewpoint);
     }
 
     SceneNode& cameraNode = root.AddChild("ShowroomCamera");
     cameraNode.SetTag(Camera::kMainCameraTag);
     cameraNode.SetPosition(s.Cameraposition[0]->position());
-    cameraNode.AddComponent<Camera>().height = 11;
+    cameraNode.AddComponent<Camera>().height = kCameraHeight;
     CameraFollowPlayer& follow = cameraNode.AddComponent<CameraFollowPlayer>();
     follow.target = s.Cameraposition[0];
     return follow;
@@ -64,24 +71,25 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
 
 void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     auto Node = [](Button& button) { return &button.node(); };
-    ui::Label(panel, "title", "Showroom", {kTop, {0, 130}, {600, 60}}, 48, palette::kTaxiYellow);
+    ui::Label(panel, "title", "Showroom", {kTop, {0, 130}, {600, 70}}, ui::type::kTitle, palette::kTaxiYellow);
     CarPlate& plate = panel.AddComponent<CarPlate>();
     plate.allCars = s.allCars;
     plate.label = ui::Label(panel, "carName", "", {kTop, {0, 185}, {800, 40}}, 28).GetComponent<Text>();
     s.previousButton = Node(ui::MakeButton(panel, "btn.PreviousCar", "<", {kLeft, {90, 0}, {110, 160}}, nullptr));
     s.nextButton = Node(ui::MakeButton(panel, "btn.NextCar", ">", {kRight, {-90, 0}, {110, 160}}, nullptr));
-    s.backButton = Node(ui::MakeButton(panel, "btn.BackToMM", "Menu", {kBottomLeft, {120, -60}, {180, 64}}, nullptr,
-                                       Color{0.85f, 0.87f, 0.9f, 1}));
+    Button& back = ui::MakeButton(panel, "btn.BackToMM", "Menu", {kBottomLeft, {120, -60}, {180, 64}}, nullptr, palette::kQuiet);
+    ui::AddIcon(back, ui::glyph::kBack);
+    s.backButton = Node(back);
 
     SceneNode& price = ui::Panel(panel, "priceBar", {kBottom, {0, -195}, {260, 60}}, palette::kPanel);
-    ui::Label(price, "price", "0", {kCentre, {20, 0}, {180, 50}}, 34, palette::kTaxiYellow);  // child 0
-    ui::Label(price, "icon", "$", {kCentre, {-95, 0}, {40, 50}}, 34, palette::kTaxiYellow);
+    ui::Label(price, "price", "0", {kCentre, {20, 0}, {180, 50}}, ui::type::kHeading, palette::kTaxiYellow);  // child 0
+    ui::Label(price, "icon", "$", {kCentre, {-95, 0}, {40, 50}}, ui::type::kHeading, palette::kTaxiYellow);
     s.priceBar = &price;
     s.purchaseButton = Node(ui::MakeButton(panel, "btn.PurchaseCar", "Buy", {kBottom, {0, -110}, {260, 76}}, nullptr));
     s.selectButton =
         Node(ui::MakeButton(panel, "btn.SelectCar", "Select", {kBottom, {0, -110}, {260, 76}}, nullptr, palette::kGood));
 
-    SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kPanel);
+    SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kCard);  // opaque over the car
     ui::Label(result, "bought", "It's yours! Press Select to drive it.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kGood);
     ui::Label(result, "short", "Not enough coins for this car yet.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kBad);
     ui::MakeButton(result, "btn.ClosePurchasePannel", "OK", {kBottom, {0, -55}, {200, 64}}, [&s] { s.ClosePurchasePannel(); });
