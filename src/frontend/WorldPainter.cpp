@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/EffectsPainter.h"
 #include "frontend/detail/Draw.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -19,11 +20,18 @@ constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre o
 
 }  // namespace
 
+WorldPainter::WorldPainter() : effects_(std::make_unique<EffectsPainter>()) {}
+WorldPainter::~WorldPainter() = default;
+
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
     const Camera* camera = &cam;
     float vx = viewport.x, vy = viewport.y, w = viewport.w, h = viewport.h;
     float yaw = camera->node().eulerAngles().y * kDegToRad;
-    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), std::sin(yaw), std::cos(yaw), camera->node().position()};
+    // The middle of the view: the camera's node, moved ahead along the view's up by its
+    // look-ahead, and thrown by a crash's shake.
+    Vec3 up{std::sin(yaw), 0, std::cos(yaw)};
+    Vec3 middle = camera->node().position() + up * camera->lookAhead + camera->shake;
+    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), up.x, up.z, middle};
     int quality = engine.quality().level();
     int segments = quality >= 5 ? 24 : 12;
     float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));
@@ -58,7 +66,11 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     // and under the buildings; at 5 the zones glow and circles are smoother.
     float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;
     bool shadowsDrawn = quality < 4;
+    // Tyre marks lie over the road's markings and under the cars; smoke and sparks over the cars.
+    bool marksDrawn = false, airDrawn = false;
     for (const Shape* s : shapes) {
+        if (!marksDrawn && s->layer > Shape::kMarking) marksDrawn = true, effects_->DrawMarks(renderer, engine, view);
+        if (!airDrawn && s->layer > Shape::kCar) airDrawn = true, effects_->DrawAir(renderer, engine, view);
         if (!shadowsDrawn && s->layer >= Shape::kBuilding) {
             shadowsDrawn = true;
             for (const Shape* tall : shapes) {
@@ -96,6 +108,9 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
                         SDL_Color{235, 194, 153, 255});
         }
     }
+
+    if (!marksDrawn) effects_->DrawMarks(renderer, engine, view);
+    if (!airDrawn) effects_->DrawAir(renderer, engine, view);
 
     if (!arrow) return;
     // An arrow at the edge of the view toward the nearest target off screen.

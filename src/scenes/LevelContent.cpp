@@ -11,6 +11,7 @@
 #include "world/CourseModel.h"
 #include "world/FigureModel.h"
 #include "world/MissionModel.h"
+#include "world/FigureWalk.h"
 #include "world/Passenger.h"
 #include "world/ZoneModel.h"
 
@@ -48,6 +49,7 @@ void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker
     zone.AddComponent<Shape>(Shape::Kind::Box, kZoneSize, glow, Shape::kZone);
     SceneNode& pose = AddPart(zone, ZonePart::ParkingPose, "parkingPose");
     pose.SetLocalEulerAngles({0, 90, 0});  // heading with the traffic, the kerb on the right
+    figure.AddComponent<FigureWalk>().boards = pickUp;  // walks to the taxi, or from it
 }
 
 // From a figure on the kerb to the centre of the lane in front of it, metres.

@@ -10,6 +10,7 @@
 #include "platform/VehicleController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/DoorOpenClose.h"
 #include "world/PlayerTriggerHandler.h"
 #include "world/TaxiModel.h"
 
@@ -80,9 +81,26 @@ void AddCarLook(SceneNode& car, int number) {
     part(TaxiPart::RoofSign).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.0f, 0, 0.4f}, Color{0.95f, 0.95f, 0.9f, 1}, Shape::kCar);
     part(TaxiPart::Headlights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{1, 1, 0.75f, 1}, Shape::kCar);
     part(TaxiPart::Headlights).SetLocalPosition({0, 0, 2.15f});
-    part(TaxiPart::Taillights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
+    // The taillights are dark until the driver brakes (BrakeLights, added with the driving).
+    part(TaxiPart::Taillights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.38f, 0.05f, 0.05f, 1}, Shape::kCar);
     part(TaxiPart::Taillights).SetLocalPosition({0, 0, -2.15f});
-    for (TaxiPart shown : {TaxiPart::DoorOpenLeft, TaxiPart::DoorOpenRight, TaxiPart::RearDoorOpen}) part(shown).SetActive(false);
+    // The closed doors are the body's own (drawn with it); an open door is a panel standing out
+    // of the car's side from its hinge at the door's front edge. Each open door's node sits at
+    // its hinge and DoorOpenClose turns it, as the rules have it, to the world rotation
+    // (0, 90, 0) when it first shows: a car heading that way sees the panel straight out of its side.
+    struct OpenDoor {
+        TaxiPart part;
+        Vec3 hinge;   // metres in the car's frame
+        float out;    // +1 the right side, -1 the left
+    };
+    for (OpenDoor door : {OpenDoor{TaxiPart::DoorOpenLeft, {-1.0f, 0, 0.75f}, -1}, OpenDoor{TaxiPart::DoorOpenRight, {1.0f, 0, 0.75f}, 1},
+                          OpenDoor{TaxiPart::RearDoorOpen, {1.0f, 0, -0.35f}, 1}}) {
+        SceneNode& open = part(door.part);
+        open.SetLocalPosition(door.hinge);
+        open.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.05f, 0, 0.14f}, kind.paint, Shape::kCar).offset = {door.out * 0.55f, 0, 0};
+        open.AddComponent<DoorOpenClose>();
+        open.SetActive(false);
+    }
 }
 
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons) {
