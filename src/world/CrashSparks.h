@@ -14,7 +14,7 @@ class Rigidbody;
 class CrashSparks : public Component {
 public:
     static constexpr float kHardCrash = 3;   // m/s
-    static constexpr int kSparks = 14;       // in a burst
+    static constexpr int kSparks = 20;       // in a burst
     static constexpr float kShakePerSpeed = 0.05f;  // metres of shake per m/s of closing speed
     static constexpr float kMaxShake = 0.8f;        // metres
 
