@@ -11,6 +11,7 @@
 #include "world/CameraZoom.h"
 #include "world/CrashSparks.h"
 #include "world/SkidMarks.h"
+#include "world/TrafficBrakeLights.h"
 
 namespace {
 
@@ -180,6 +181,36 @@ TEST_F(CarLooksTest, AHardCrashThrowsSparksAndShakesTheViewASoftTouchDoesNeither
         EXPECT_EQ(shook > 0.05f, c.hard) << c.what;
         EXPECT_EQ(camera->shake, Vec3{}) << c.what << ": the shake dies away";
     }
+}
+
+TEST_F(CarLooksTest, TrafficShowsBrakeLightsWhileItSlowsOrStandsAndNotWhileItCruises) {
+    Shape* lamps = nullptr;
+    WaypointMover& mover = AddTrafficCar("traffic.0", 0, [&](SceneNode& car) {
+        lamps = &car.AddChild("brakeLights").AddComponent<Shape>();
+        car.AddComponent<TrafficBrakeLights>().lamps = lamps;
+    });
+    Seconds(4);
+    EXPECT_NEAR(mover.speed(), mover.maxSpeed, 1e-3f);
+    EXPECT_EQ(lamps->color, BrakeLights::kDark) << "cruising";
+    // The player's car stands in the lane ahead: the traffic car slows down behind it, then stands.
+    body->SetKinematic(true);
+    body->node().SetPositionAndRotation(mover.node().position() + mover.heading() * 30, Quat::Identity());
+    system->AddObstacle(body->node(), {1, 0.75f, 2.2f});
+    int slowing = 0;
+    for (int i = 0; i < 250 && mover.speed() > 0; ++i) {
+        engine.Frame(0.02);
+        if (mover.speed() < mover.maxSpeed - 0.5f && mover.speed() > TrafficBrakeLights::kStanding) {
+            ++slowing;
+            EXPECT_EQ(lamps->color, BrakeLights::kLit) << "slowing at " << mover.speed() << " m/s";
+        }
+    }
+    EXPECT_GT(slowing, 5);
+    Seconds(1);
+    EXPECT_EQ(mover.speed(), 0.0f);
+    EXPECT_EQ(lamps->color, BrakeLights::kLit) << "standing";
+    body->node().SetPosition({-50, 0, 0});  // the way is clear
+    Seconds(5);
+    EXPECT_EQ(lamps->color, BrakeLights::kDark) << "cruising again";
 }
 
 }  // namespace
