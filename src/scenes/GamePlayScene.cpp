@@ -173,7 +173,10 @@ void BuildGamePlayScene(Scene& scene) {
         pilot.grid = grid;
         pilot.controls = c.BikeControlBtns;
         // The car's looks in motion: brake lights, tyre marks and smoke, crash sparks.
-        taxi->AddComponent<BrakeLights>().lamps = PartOf(PartOf(*taxi, VehiclePart::Model), TaxiPart::Taillights).GetComponent<Shape>();
+        SceneNode& taillights = PartOf(PartOf(*taxi, VehiclePart::Model), TaxiPart::Taillights);
+        BrakeLights& lights = taxi->AddComponent<BrakeLights>();
+        lights.lamps = taillights.GetComponent<Shape>();
+        lights.glow = taillights.childCount() > 0 ? &taillights.child(0) : nullptr;
         taxi->AddComponent<SkidMarks>().effects = &effects;
         taxi->AddComponent<CrashSparks>().effects = &effects;
     }

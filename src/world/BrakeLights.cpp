@@ -21,4 +21,5 @@ void BrakeLights::Update() {
     VehicleController::Commands c = car_->autopilot ? *car_->autopilot : car_->ReadPlayer();
     lit_ = c.handbrake || (c.throttle < -0.05f && car_->speed() > kRolling);
     lamps->color = lit_ ? kLit : kDark;
+    if (glow && glow->activeSelf() != lit_) glow->SetActive(lit_);
 }

@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 
+class SceneNode;
 class Shape;
 class VehicleController;
 
@@ -14,6 +15,7 @@ public:
     static constexpr Color kDark{0.38f, 0.05f, 0.05f, 1};
 
     Shape* lamps = nullptr;  // the taillights part's shape
+    SceneNode* glow = nullptr;  // shown while they glow: their light on the road behind
 
     bool lit() const { return lit_; }
 

@@ -3,6 +3,7 @@
 // rules give them, and the figure walks to the taxi's door or from it.
 #include "CityPlayFixture.h"
 #include "platform/Camera.h"
+#include "platform/Shape.h"
 #include "platform/ui/Image.h"
 #include "world/CameraZoom.h"
 #include "world/FigureModel.h"
@@ -17,6 +18,19 @@ protected:
     Camera& View() { return *Node("BikeCamera").GetComponent<Camera>(); }
     Image& Blackout() { return *Node("Canvas/blackoutImg").GetComponent<Image>(); }
     SceneNode& ModelPart(const char* part) { return Node(std::string("Taxi.1/model/") + part); }
+    // Where an open door's panel is drawn, in the car's frame: metres right of its middle, and
+    // its long side's extent along the car (a door swung open stands out, short along the car).
+    struct Panel {
+        float right, alongCar;
+    };
+    Panel PanelOf(const char* part) {
+        SceneNode& door = ModelPart(part);
+        const Shape& shape = *door.GetComponent<Shape>();
+        Quat toCar = Taxi().rotation().Inverse();
+        Vec3 centre = toCar * (door.position() + door.rotation() * shape.offset - Taxi().position());
+        Vec3 axis = toCar * (door.rotation() * Vec3{shape.size.x, 0, 0}), other = toCar * (door.rotation() * Vec3{0, 0, shape.size.z});
+        return {centre.x, std::abs(axis.z) + std::abs(other.z)};
+    }
     static float Flat(Vec3 a, Vec3 b) { return Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
 
     // Parks on the zone and runs to the parking frame: the blackout has just come on.
@@ -43,6 +57,11 @@ TEST_F(BoardingViewTest, ThePickUpIsSeenCloseFromTheBlackoutsFadeUntilTheCarIsRe
     // The open doors took the world rotation (0, 90, 0) on showing.
     EXPECT_NEAR(ModelPart("doorOpenRight").eulerAngles().y, 90, 0.01f);
     EXPECT_NEAR(ModelPart("doorOpenLeft").eulerAngles().y, 90, 0.01f);
+    // Whatever the car's heading, the panels stand straight out of its sides.
+    EXPECT_GT(PanelOf("doorOpenRight").right, 1.3f);
+    EXPECT_LT(PanelOf("doorOpenLeft").right, -1.3f);
+    EXPECT_LT(PanelOf("doorOpenRight").alongCar, 0.3f);
+    EXPECT_LT(PanelOf("doorOpenLeft").alongCar, 0.3f);
 
     // Closed in while the passenger gets in, and walking to the door: the figure's own node,
     // which the rules read, stays where it stood.
@@ -78,6 +97,9 @@ TEST_F(BoardingViewTest, AtTheDropOffThePassengerStepsOutOfTheRearDoorAndWalksTo
     EXPECT_NEAR(SecondsUntil([&] { return ModelPart("rearDoorOpen").activeSelf(); }), 2.0, kOneFrame);
     Steps(1);  // the door's first frame
     EXPECT_NEAR(ModelPart("rearDoorOpen").eulerAngles().y, 90, 0.01f);
+    EXPECT_NEAR(Taxi().eulerAngles().y, 270, 0.01f) << "the heading at which the rule's turn would cross the car";
+    EXPECT_GT(PanelOf("rearDoorOpen").right, 1.3f);
+    EXPECT_LT(PanelOf("rearDoorOpen").alongCar, 0.3f);
     // Out of the door first, then on the kerb where the figure stands.
     EXPECT_LT(Flat(body.position(), ModelPart("rearDoorOpen").position()), 1.2f);
     EXPECT_GT(Flat(destination.position(), ModelPart("rearDoorOpen").position()), 3.0f);

@@ -26,8 +26,10 @@ protected:
         effects = &car.AddComponent<Effects>();
         SceneNode& taillights = car.AddChild("taillights");
         lamps = &taillights.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{}, Shape::kCar);
+        glow = &taillights.AddChild("glow");
         BrakeLights& lights = car.AddComponent<BrakeLights>();
         lights.lamps = lamps;
+        lights.glow = glow;
         brakeLights = &lights;
         skids = &car.AddComponent<SkidMarks>();
         skids->effects = effects;
@@ -52,6 +54,7 @@ protected:
 
     Effects* effects = nullptr;
     Shape* lamps = nullptr;
+    SceneNode* glow = nullptr;
     BrakeLights* brakeLights = nullptr;
     SkidMarks* skids = nullptr;
     Camera* camera = nullptr;
@@ -125,6 +128,7 @@ TEST_F(CarLooksTest, BrakeLightsGlowWhileTheDriverBrakesOrPullsTheHandbrake) {
         Drive(c.commands, 0.1);
         EXPECT_EQ(brakeLights->lit(), c.lit) << c.what;
         EXPECT_EQ(lamps->color, c.lit ? BrakeLights::kLit : BrakeLights::kDark) << c.what;
+        EXPECT_EQ(glow->activeSelf(), c.lit) << c.what;
     }
 }
 
