@@ -101,7 +101,7 @@ void AddCarLook(SceneNode& car, int number) {
                           OpenDoor{TaxiPart::RearDoorOpen, {1.0f, 0, -0.35f}, 1}}) {
         SceneNode& open = part(door.part);
         open.SetLocalPosition(door.hinge);
-        open.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.05f, 0, 0.14f}, kind.paint, Shape::kCar).offset = {door.out * 0.525f, 0, 0};
+        open.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.05f, 0, 0.2f}, kind.paint, Shape::kCar).offset = {door.out * 0.525f, 0, 0};
         open.AddComponent<DoorOpenClose>();
         open.AddComponent<DoorPanel>().side = door.out;
         open.SetActive(false);

@@ -14,7 +14,7 @@ class DoorPanel : public Component {
 public:
     float side = 1;       // +1 a door on the car's right, -1 on its left
     float length = 1.05f;  // metres out from the hinge
-    float thickness = 0.14f;
+    float thickness = 0.2f;
 
     void Awake() override;
     void LateUpdate() override;
