@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Shape.h"
 #include "support/OffscreenDrivers.h"
+#include "support/PixelCount.h"
 
 namespace {
 
@@ -48,14 +49,7 @@ protected:
     }
     // How many pixels of a region are within `tolerance` of a colour, in the frame drawn last.
     int Count(int x0, int y0, int x1, int y1, int r, int g, int b, int tolerance = 16) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
-                n += std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance && std::abs(p[2] - b) < tolerance;
-            }
-        }
-        return n;
+        return CountNear(rgba, w, x0, y0, x1, y1, r, g, b, tolerance);
     }
     // The middle of the yellow car on the screen.
     Vec2 CarMiddle() const {
