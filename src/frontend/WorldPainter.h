@@ -9,7 +9,8 @@ class Engine;
 
 // Draws the world as one camera sees it into a viewport of the window: every listed shape by
 // layer, the shadows of what stands tall from quality 4 on, the figures' waving hands, the cars'
-// tyre marks, smoke and sparks, and (for the main view) an arrow at the edge toward the nearest target off screen.
+// tyre marks, smoke and sparks, and (for the main view) an arrow at the edge toward the nearest
+// target off screen.
 class WorldPainter {
 public:
     struct Viewport {

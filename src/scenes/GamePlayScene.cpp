@@ -176,7 +176,7 @@ void BuildGamePlayScene(Scene& scene) {
         SceneNode& taillights = PartOf(PartOf(*taxi, VehiclePart::Model), TaxiPart::Taillights);
         BrakeLights& lights = taxi->AddComponent<BrakeLights>();
         lights.lamps = taillights.GetComponent<Shape>();
-        lights.glow = taillights.childCount() > 0 ? &taillights.child(0) : nullptr;
+        lights.glow = taillights.Find("glow");
         taxi->AddComponent<SkidMarks>().effects = &effects;
         taxi->AddComponent<CrashSparks>().effects = &effects;
     }

@@ -10,8 +10,8 @@
 #include "world/Autopilot.h"
 #include "world/CourseModel.h"
 #include "world/FigureModel.h"
-#include "world/MissionModel.h"
 #include "world/FigureWalk.h"
+#include "world/MissionModel.h"
 #include "world/Passenger.h"
 #include "world/ZoneModel.h"
 
