@@ -47,7 +47,8 @@ bool CameraZoom::PassengerSequenceShows() const {
     const SceneNode* car = follow ? follow->target : nullptr;
     const SceneNode* model = car ? FindPart(*car, VehiclePart::Model) : nullptr;
     if (!model) return false;
-    bool doorOpen = Shown(*model, TaxiPart::DoorOpenLeft) || Shown(*model, TaxiPart::DoorOpenRight) || Shown(*model, TaxiPart::RearDoorOpen);
+    bool doorOpen = false;
+    for (TaxiPart door : {TaxiPart::DoorOpenLeft, TaxiPart::DoorOpenRight, TaxiPart::RearDoorOpen}) doorOpen = doorOpen || Shown(*model, door);
     if (!doorOpen) return false;
     return !blackout || !blackout->node().activeInHierarchy() || blackout->opacity() <= 0.001f;
 }

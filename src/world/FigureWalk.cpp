@@ -27,7 +27,8 @@ bool FigureWalk::Begin() {
         SceneNode* left = FindPart(*model, TaxiPart::DoorOpenLeft);
         SceneNode* right = FindPart(*model, TaxiPart::DoorOpenRight);
         door = right;
-        if (left && right && Vec3::Distance(left->position(), node().position()) < Vec3::Distance(right->position(), node().position())) door = left;
+        Vec3 here = node().position();
+        if (left && right && Vec3::Distance(left->position(), here) < Vec3::Distance(right->position(), here)) door = left;
     } else {
         door = FindPart(*model, TaxiPart::RearDoorOpen);
     }
@@ -54,7 +55,6 @@ void FigureWalk::Place(Vec3 world, Vec3 heading) {
     SceneNode& figure = node();
     Quat toFigure = figure.rotation().Inverse();
     Vec3 local = toFigure * Flat(world - figure.position());
-    offset_ = Flat(world - figure.position());
     // The parts turn to face the way they walk, and keep that facing when they stop.
     if (heading.Length() > 1e-4f) {
         Vec3 h = toFigure * heading;
@@ -90,6 +90,5 @@ void FigureWalk::OnDisable() {
         figure.child(i).SetLocalPosition(restPosition_[i]);
         figure.child(i).SetLocalRotation(restRotation_[i]);
     }
-    offset_ = {};
     turn_ = Quat::Identity();
 }

@@ -24,9 +24,6 @@ public:
 
     bool boards = true;  // a passenger getting in; false for one getting out at a destination
 
-    // Metres the drawn parts stand from the figure's own place, on the ground.
-    Vec3 offset() const { return offset_; }
-
     void Update() override;
     void OnDisable() override;
 
@@ -40,7 +37,6 @@ private:
     double since_ = 0;     // game time the doors opened
     float speed_ = kWalkSpeed;  // m/s
     Vec3 from_, to_;       // world points of the walk
-    Vec3 offset_;
     Quat turn_ = Quat::Identity();  // of the parts, from the figure's own facing
     std::array<Vec3, kParts> restPosition_{};
     std::array<Quat, kParts> restRotation_{};

@@ -21,8 +21,6 @@ public:
 
     Effects* effects = nullptr;
 
-    bool skidding() const { return skidding_; }
-
     void Awake() override;
     void Update() override;
 
