@@ -8,12 +8,31 @@
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
+#include "platform/Camera.h"
+#include "platform/Effects.h"
 #include "platform/Engine.h"
 #include "scenes/SceneList.h"
+#include "world/CameraZoom.h"
 
 namespace {
 
-void BM_DrawGamePlayFrame(benchmark::State& state) {
+// The view as wide as it gets (the car at top speed) over a road full of tyre marks and smoke:
+// the most a game-play frame draws.
+void Widen(Engine& engine) {
+    Camera* camera = Camera::main(engine);
+    Effects* effects = engine.drawLists().effects().empty() ? nullptr : engine.drawLists().effects().front();
+    if (!camera || !effects) return;
+    camera->height = CameraZoom::kTopSpeedHeight;
+    camera->lookAhead = CameraZoom::kLookAheadShare * 1.8f * camera->height;
+    Vec3 at = camera->node().position();
+    for (std::size_t i = 0; i < Effects::kMaxMarks; ++i) {
+        Vec3 from = at + Vec3{static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) * 0.4f};
+        effects->AddMark(from, from + Vec3{0.3f, 0, 0.3f});
+    }
+    for (std::size_t i = 0; i < Effects::kMaxPuffs; ++i) effects->AddPuff(at + Vec3{static_cast<float>(i % 8), 0, static_cast<float>(i / 8)}, 0.5f);
+}
+
+void DrawGamePlayFrame(benchmark::State& state, bool wide) {
     EngineOptions o;
     o.echoLog = false;
     o.assetsDirectory = PIZZACAB_ASSETS_DIR;
@@ -31,6 +50,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
     engine.LoadScene("_GamePlay");
     for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60);
     engine.quality().SetQualityLevel(static_cast<int>(state.range(0)));
+    if (wide) Widen(engine);
     SDL_RendererInfo info;
     SDL_GetRendererInfo(window->renderer(), &info);
     state.SetLabel(info.name);
@@ -43,7 +63,10 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
         SDL_RenderReadPixels(window->renderer(), &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
     }
 }
+void BM_DrawGamePlayFrame(benchmark::State& state) { DrawGamePlayFrame(state, false); }
+void BM_DrawGamePlayFrameAtTopSpeed(benchmark::State& state) { DrawGamePlayFrame(state, true); }
 BENCHMARK(BM_DrawGamePlayFrame)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrameAtTopSpeed)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/ArtPainter.h"
+#include "frontend/EffectsPainter.h"
 #include "frontend/detail/Draw.h"
 #include "frontend/detail/GeometryBatch.h"
 #include "platform/Camera.h"
@@ -20,14 +21,19 @@ constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre o
 
 }  // namespace
 
-WorldPainter::WorldPainter() : art_(std::make_unique<ArtPainter>()), batch_(std::make_unique<GeometryBatch>()) {}
+WorldPainter::WorldPainter()
+    : art_(std::make_unique<ArtPainter>()), batch_(std::make_unique<GeometryBatch>()), effects_(std::make_unique<EffectsPainter>()) {}
 WorldPainter::~WorldPainter() = default;
 
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
     const Camera* camera = &cam;
     float vx = viewport.x, vy = viewport.y, w = viewport.w, h = viewport.h;
     float yaw = camera->node().eulerAngles().y * kDegToRad;
-    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), std::sin(yaw), std::cos(yaw), camera->node().position()};
+    // The middle of the view: the camera's node, moved ahead along the view's up by its
+    // look-ahead, and thrown by a crash's shake.
+    Vec3 up{std::sin(yaw), 0, std::cos(yaw)};
+    Vec3 middle = camera->node().position() + up * camera->lookAhead + camera->shake;
+    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), up.x, up.z, middle};
     int quality = engine.quality().level();
     int segments = quality >= 5 ? 24 : 12;
     float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));
@@ -71,7 +77,16 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         return s.art == Shape::Art::Taxi || s.art == Shape::Art::Car || s.art == Shape::Art::Figure || s.art == Shape::Art::Cone;
     };
     bool shadowsDrawn = quality < 4, softShadowsDrawn = quality < 3;
+    // Tyre marks lie over the road's markings and under the cars; smoke and sparks over the cars.
+    // They are drawn straight to the renderer, so what the batch holds goes first.
+    bool marksDrawn = false, airDrawn = false;
+    auto effects = [&](void (EffectsPainter::*layer)(SDL_Renderer*, const Engine&, const View&)) {
+        batch_->Flush();
+        ((*effects_).*layer)(renderer, engine, view);
+    };
     for (const Shape* s : shapes) {
+        if (!marksDrawn && s->layer > Shape::kMarking) marksDrawn = true, effects(&EffectsPainter::DrawMarks);
+        if (!airDrawn && s->layer > Shape::kCar) airDrawn = true, effects(&EffectsPainter::DrawAir);
         if (!softShadowsDrawn && s->layer >= Shape::kFigure) {
             softShadowsDrawn = true;
             for (const Shape* low : shapes) {
@@ -110,6 +125,9 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         batch_->Polygon(outline(*s, {}), ToSdl(s->color, opacity));
     }
     batch_->Flush();
+
+    if (!marksDrawn) effects(&EffectsPainter::DrawMarks);
+    if (!airDrawn) effects(&EffectsPainter::DrawAir);
 
     if (arrow) targetArrow_.Draw(renderer, engine, view, w, h);
 }

@@ -10,12 +10,13 @@ namespace draw {
 class GeometryBatch;
 }
 class Camera;
+class EffectsPainter;
 class Engine;
 
 // Draws the world as one camera sees it into a viewport of the window: every listed shape by
 // layer (those that depict something as their pictures), soft shadows under cars, figures and
-// trees from quality 3 on, the shadows of what stands tall from quality 4 on, and (for the main
-// view) the arrow toward the nearest target off screen.
+// trees from quality 3 on, the shadows of what stands tall from quality 4 on, the cars' tyre
+// marks, smoke and sparks, and (for the main view) the arrow toward the nearest target off screen.
 class WorldPainter {
 public:
     struct Viewport {
@@ -33,4 +34,5 @@ private:
     std::unique_ptr<draw::GeometryBatch> batch_;
     int lastFrame_ = -1;
     TargetArrow targetArrow_;
+    std::unique_ptr<EffectsPainter> effects_;  // tyre marks, smoke and sparks, drawn between the layers
 };

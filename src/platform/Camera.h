@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Vec3.h"
 
 class Engine;
 
@@ -13,6 +14,11 @@ public:
     float farClipPlane = 1000;
     float nearClipPlane = 0.3f;
     float height = 60;  // metres above the ground the view is taken from
+    // Metres along the view's up from the node to the middle of the view: a car at speed sits
+    // low in the picture with the road ahead of it in sight.
+    float lookAhead = 0;
+    // Metres on the ground the view is thrown off its place this frame (a crash's shake).
+    Vec3 shake;
 
     static Camera* main(const Engine& engine);
 };

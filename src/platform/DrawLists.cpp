@@ -1,6 +1,7 @@
 #include "platform/DrawLists.h"
 
 #include "platform/Camera.h"
+#include "platform/Effects.h"
 #include "platform/MapMarker.h"
 #include "platform/SceneNode.h"
 #include "platform/Shape.h"
@@ -12,6 +13,7 @@ void DrawLists::Add(Component& c, detail::DrawnKind kind) {
         case detail::DrawnKind::Shape: shapes_.Insert(static_cast<Shape*>(&c)); break;
         case detail::DrawnKind::Camera: cameras_.Insert(static_cast<Camera*>(&c)); break;
         case detail::DrawnKind::MapMarker: mapMarkers_.Insert(static_cast<MapMarker*>(&c)); break;
+        case detail::DrawnKind::Effects: effects_.Insert(static_cast<Effects*>(&c)); break;
         default: break;
     }
 }
@@ -21,6 +23,7 @@ void DrawLists::Remove(Component& c, detail::DrawnKind kind) {
         case detail::DrawnKind::Shape: shapes_.Erase(static_cast<Shape*>(&c)); break;
         case detail::DrawnKind::Camera: cameras_.Erase(static_cast<Camera*>(&c)); break;
         case detail::DrawnKind::MapMarker: mapMarkers_.Erase(static_cast<MapMarker*>(&c)); break;
+        case detail::DrawnKind::Effects: effects_.Erase(static_cast<Effects*>(&c)); break;
         default: break;
     }
 }
@@ -29,4 +32,5 @@ void DrawLists::Reorder(const SceneNode& moved) {
     shapes_.Reorder(moved);
     cameras_.Reorder(moved);
     mapMarkers_.Reorder(moved);
+    effects_.Reorder(moved);
 }

@@ -7,6 +7,7 @@
 
 class Camera;
 class Component;
+class Effects;
 class Engine;
 class MapMarker;
 class SceneNode;
@@ -24,6 +25,8 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_.items(); }
     // Every active MapMarker, for the city map and the arrow toward the nearest target.
     const std::vector<MapMarker*>& mapMarkers() const { return mapMarkers_.items(); }
+    // Every active Effects: the tyre marks, smoke and sparks drawn over the world.
+    const std::vector<Effects*>& effects() const { return effects_.items(); }
 
 private:
     friend class Engine;
@@ -39,4 +42,5 @@ private:
     detail::HierarchyList<Shape*, NodeOfComponent> shapes_;
     detail::HierarchyList<Camera*, NodeOfComponent> cameras_;
     detail::HierarchyList<MapMarker*, NodeOfComponent> mapMarkers_;
+    detail::HierarchyList<Effects*, NodeOfComponent> effects_;
 };

@@ -10,6 +10,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/CityPlan.h"
 #include "world/AiCarStopScript.h"
+#include "world/BrakeLights.h"
+#include "world/TrafficBrakeLights.h"
 
 namespace {
 
@@ -231,6 +233,9 @@ void BuildTraffic(SceneNode& traffic, WaypointSystem& system, const CityPlan& pl
             mover.distance = length * (static_cast<float>(k) + 0.3f) / static_cast<float>(r.cars);
             mover.maxSpeed = 8.5f + static_cast<float>(car % 4) * 1.1f;  // some hurry, some dawdle
             node.AddComponent<AiCarStopScript>();
+            SceneNode& lamps = node.AddChild("brakeLights");
+            lamps.SetLocalPosition({0, 0, -kTrafficCar.z / 2 + 0.1f});
+            node.AddComponent<TrafficBrakeLights>().lamps = &lamps.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, BrakeLights::kDark, Shape::kCar);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
+#include "platform/Effects.h"
 #include "platform/Engine.h"
 #include "platform/Shape.h"
 #include "platform/ui/Button.h"
@@ -23,9 +24,14 @@
 #include "scenes/LevelContent.h"
 #include "scenes/TaxiFleet.h"
 #include "world/Autopilot.h"
+#include "world/BrakeLights.h"
 #include "world/CameraFollowPlayer.h"
+#include "world/CameraZoom.h"
+#include "world/CrashSparks.h"
 #include "world/PlayerTriggerHandler.h"
+#include "world/SkidMarks.h"
 #include "world/SpawnHandler.h"
+#include "world/TaxiModel.h"
 
 namespace {
 
@@ -119,6 +125,10 @@ void BuildGamePlayScene(Scene& scene) {
     int car = engine.prefs().GetInt(PrefKeys::SelectedCar, 1);
     SceneNode* driven = car >= 1 && static_cast<std::size_t>(car) <= taxis.size() ? taxis[static_cast<std::size_t>(car - 1)] : taxis[0];
     bikeCamera.AddComponent<CameraFollowPlayer>().target = driven;
+    // What the cars leave on the road and in the air, drawn over the world; nothing reads it.
+    Effects& effects = bikeCamera.AddComponent<Effects>();
+    CameraZoom& zoom = bikeCamera.AddComponent<CameraZoom>();
+    zoom.effects = &effects;
 
     SceneNode& callingScene = root.AddChild("callingScene");  // the restaurant backdrop of the call
     SceneNode& callingscene = root.AddChild("callingscene");  // the callers and their cameras
@@ -145,6 +155,7 @@ void BuildGamePlayScene(Scene& scene) {
     SceneNode& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
     GamePlayScreens screens = BuildGamePlayScreens(canvas, c, timer, audio);
+    zoom.blackout = screens.blackoutImg;
 
     // The cars listen to the on-screen controls and hand their zones to the screens.
     const DrivingButtons& buttons = screens.drivingButtons;
@@ -166,5 +177,12 @@ void BuildGamePlayScene(Scene& scene) {
         Autopilot& pilot = taxi->AddComponent<Autopilot>();
         pilot.grid = grid;
         pilot.controls = c.BikeControlBtns;
+        // The car's looks in motion: brake lights, tyre marks and smoke, crash sparks.
+        SceneNode& taillights = PartOf(PartOf(*taxi, VehiclePart::Model), TaxiPart::Taillights);
+        BrakeLights& lights = taxi->AddComponent<BrakeLights>();
+        lights.lamps = taillights.GetComponent<Shape>();
+        lights.glow = taillights.Find("glow");
+        taxi->AddComponent<SkidMarks>().effects = &effects;
+        taxi->AddComponent<CrashSparks>().effects = &effects;
     }
 }

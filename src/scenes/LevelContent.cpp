@@ -13,6 +13,7 @@
 #include "world/Autopilot.h"
 #include "world/CourseModel.h"
 #include "world/FigureModel.h"
+#include "world/FigureWalk.h"
 #include "world/MissionModel.h"
 #include "world/Passenger.h"
 #include "world/ZoneModel.h"
@@ -73,6 +74,7 @@ void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker
     bay.variant = ZoneIcon(pickUp);
     SceneNode& pose = AddPart(zone, ZonePart::ParkingPose, "parkingPose");
     pose.SetLocalEulerAngles({0, 90, 0});  // heading with the traffic, the kerb on the right
+    figure.AddComponent<FigureWalk>().boards = pickUp;  // walks to the taxi, or from it
 }
 
 // From a figure on the kerb to the centre of the lane in front of it, metres.

@@ -10,6 +10,8 @@
 #include "platform/VehicleController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/DoorOpenClose.h"
+#include "world/DoorPanel.h"
 #include "world/PlayerTriggerHandler.h"
 #include "world/TaxiModel.h"
 
@@ -79,9 +81,30 @@ void AddCarLook(SceneNode& car, int number) {
     for (std::size_t i = 0; i < PartCount<TaxiPart>(); ++i) AddPart(model, static_cast<TaxiPart>(i), kTaxiPartNames[i]);
     auto part = [&model](TaxiPart p) -> SceneNode& { return PartOf(model, p); };
     part(TaxiPart::Headlights).SetLocalPosition({0, 0, 2.15f});
-    part(TaxiPart::Taillights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.85f, 0.1f, 0.1f, 1}, Shape::kCar);
+    // The taillights are dark until the driver brakes (BrakeLights, added with the driving).
+    part(TaxiPart::Taillights).AddComponent<Shape>(Shape::Kind::Box, Vec3{1.8f, 0, 0.2f}, Color{0.38f, 0.05f, 0.05f, 1}, Shape::kCar);
     part(TaxiPart::Taillights).SetLocalPosition({0, 0, -2.15f});
-    for (TaxiPart shown : {TaxiPart::DoorOpenLeft, TaxiPart::DoorOpenRight, TaxiPart::RearDoorOpen}) part(shown).SetActive(false);
+    SceneNode& glow = part(TaxiPart::Taillights).AddChild("glow");  // on the road behind, while braking
+    glow.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.3f, 0, 1.1f}, Color{1, 0.1f, 0.08f, 0.3f}, Shape::kCar).offset = {0, 0, -0.45f};
+    glow.SetActive(false);
+    // The closed doors are the body's own (drawn with it); an open door is a panel standing out
+    // of the car's side from its hinge at the door's front edge. Each open door's node sits at
+    // its hinge and DoorOpenClose turns it, as the rules have it, to the world rotation
+    // (0, 90, 0) when it first shows; DoorPanel keeps the panel drawn straight out of the side.
+    struct OpenDoor {
+        TaxiPart part;
+        Vec3 hinge;   // metres in the car's frame
+        float out;    // +1 the right side, -1 the left
+    };
+    for (OpenDoor door : {OpenDoor{TaxiPart::DoorOpenLeft, {-1.0f, 0, 0.75f}, -1}, OpenDoor{TaxiPart::DoorOpenRight, {1.0f, 0, 0.75f}, 1},
+                          OpenDoor{TaxiPart::RearDoorOpen, {1.0f, 0, -0.35f}, 1}}) {
+        SceneNode& open = part(door.part);
+        open.SetLocalPosition(door.hinge);
+        open.AddComponent<Shape>(Shape::Kind::Box, Vec3{1.05f, 0, 0.2f}, kind.paint, Shape::kCar).offset = {door.out * 0.525f, 0, 0};
+        open.AddComponent<DoorOpenClose>();
+        open.AddComponent<DoorPanel>().side = door.out;
+        open.SetActive(false);
+    }
 }
 
 std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& buttons) {

@@ -9,6 +9,7 @@
 #include "platform/ui/UiRect.h"
 #include "support/OffscreenDrivers.h"
 #include "support/PictureBytes.h"
+#include "support/PixelCount.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ protected:
         int w = 0, h = 0;
         std::vector<unsigned char> rgba = window->Capture(w, h);
         EXPECT_EQ(w, 1280);
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
-                n += std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance && std::abs(p[2] - b) < tolerance;
-            }
-        }
-        return n;
+        return CountNear(rgba, w, x0, y0, x1, y1, r, g, b, tolerance);
     }
 
     Engine engine;

@@ -1,6 +1,7 @@
 #include "platform/detail/DrawnKind.h"
 
 #include "platform/Camera.h"
+#include "platform/Effects.h"
 #include "platform/MapMarker.h"
 #include "platform/Shape.h"
 #include "platform/ui/Button.h"
@@ -22,6 +23,7 @@ DrawnKind ClassifyDrawn(const Component& c) {
     if (dynamic_cast<const Slider*>(&c)) return DrawnKind::Slider;
     if (dynamic_cast<const Button*>(&c)) return DrawnKind::Button;
     if (dynamic_cast<const CityMap*>(&c)) return DrawnKind::CityMap;
+    if (dynamic_cast<const Effects*>(&c)) return DrawnKind::Effects;
     return DrawnKind::None;
 }
 

@@ -9,7 +9,7 @@
 namespace detail {
 
 // What the drawing and UI lists make of a component: which list it joins, if any.
-enum class DrawnKind : std::uint8_t { None, Shape, Camera, MapMarker, Canvas, Image, Text, Slider, Button, CityMap };
+enum class DrawnKind : std::uint8_t { None, Shape, Camera, MapMarker, Canvas, Image, Text, Slider, Button, CityMap, Effects };
 
 // Tells the kind by trying each listed class in turn (a derived class counts as its base).
 DrawnKind ClassifyDrawn(const Component& c);
