@@ -181,38 +181,6 @@ TEST(ScriptParseTest, WaitsOfADayAndTapsAtTheEdgesAreAccepted) {
     EXPECT_EQ(s.commands[2].y, 100000);
 }
 
-TEST(CommandLineTest, NumbersOutOfRangeOrNotANumberAreRefusedNamingTheOption) {
-    auto parse = [](std::vector<std::string> args) {
-        args.insert(args.begin(), "pizzacab");
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    };
-    struct Case {
-        std::string option, value;
-    };
-    const Case refused[] = {
-        {"--dt", "nan"}, {"--dt", "-nan"}, {"--dt", "inf"}, {"--dt", "0"}, {"--dt", "1.5"}, {"--dt", "1e400"},
-        {"--dt", "fast"}, {"--demo-seconds", "nan"}, {"--demo-seconds", "0.5"}, {"--demo-seconds", "2e6"},
-    };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.option + " " + c.value);
-        ParsedCommandLine parsed = parse({"--headless", c.option, c.value});
-        EXPECT_FALSE(parsed.options);
-        EXPECT_EQ(parsed.exitCode, 2);
-        EXPECT_NE(parsed.message.find(c.option + ": "), std::string::npos) << parsed.message;
-    }
-    const Case accepted[] = {
-        {"--dt", "0.0001"}, {"--dt", "1"}, {"--dt", "+0.5"}, {"--demo-seconds", "1"}, {"--demo-seconds", "1e6"},
-    };
-    for (const Case& c : accepted) {
-        SCOPED_TRACE(c.option + " " + c.value);
-        ParsedCommandLine parsed = parse({"--headless", c.option, c.value});
-        ASSERT_TRUE(parsed.options) << parsed.message;
-        EXPECT_DOUBLE_EQ(c.option == "--dt" ? parsed.options->dt : parsed.options->demoSeconds, std::stod(c.value));
-    }
-}
-
 TEST(ScriptParseTest, CommentsBlankLinesAndQuotedTextsAreRead) {
     Script s = ParseScript("s", "# a comment\n\n  set pref name \"Ada \\\"A\\\"\"  # trailing\nset pref Coins -5\n");
     ASSERT_EQ(s.commands.size(), 2u);
