@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ScriptRunTest, ScriptThatHoldsExitsZero) {
-    EXPECT_EQ(Run("expect scene is Demo\n"
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
                   "click btn.AddPoint   # stored in the prefs\n"
                   "expect pref DemoPoints is 1\n"
                   "until text clockText is \"Ticks: 1\" within 2\n"
@@ -51,14 +51,14 @@ TEST_F(ScriptRunTest, ScriptThatHoldsExitsZero) {
 TEST_F(ScriptRunTest, StoredSoundSwitchesApplyFromTheFirstFrame) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << R"({"format": 1, "ints": {"SoundVal": 0, "MusicVal": 0}, "strings": {}})";
-    ASSERT_EQ(Run("expect scene is Demo\n"), 0) << err.str();
+    ASSERT_EQ(Run("until scene is Demo within 1\n"), 0) << err.str();
     EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.0f);
     EXPECT_EQ(SoundManager::globalUISoundsVolume(), 0.0f);
     EXPECT_EQ(SoundManager::globalMusicVolume(), 0.0f);
 }
 
 TEST_F(ScriptRunTest, FailedCommandsNameFileLineAndWhatWasSeenAndTheRunGoesOn) {
-    EXPECT_EQ(Run("expect scene is Demo\n"
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
                   "\n"
                   "expect text clockText is \"Ticks: 5\"\n"
                   "until active panel within 0.5\n"
@@ -75,6 +75,45 @@ TEST_F(ScriptRunTest, FailedCommandsNameFileLineAndWhatWasSeenAndTheRunGoesOn) {
     EXPECT_NE(e.find(File() + ":6: expect pref DemoPoints in 2..9: expected DemoPoints in 2..9, got DemoPoints = 1"),
               std::string::npos)
         << e;
+}
+
+// The hint of a first free roam shows when the level's components start; `until scene is` waits
+// for that, so the next line may close it without a frame of its own.
+TEST_F(ScriptRunTest, UntilSceneIsHoldsOnceTheScenesComponentsHaveHadTheirFirstFrame) {
+    EXPECT_EQ(Run("set mode 1\n"
+                  "load _GamePlay\n"
+                  "until scene is _GamePlay within 3\n"
+                  "click btn.DismissHint\n"
+                  "expect pref HintSeenFreeMode is 1\n"
+                  "load Demo\n"
+                  "expect scene is Demo\n"),
+              1);
+    // Only the last line failed: the loading screen had taken over, and not yet woken.
+    EXPECT_EQ(err.str(), File() + ":7: expect scene is Demo: expected scene Demo after its first frame, "
+                                  "got scene LoadScreen before its first frame\n");
+}
+
+TEST_F(ScriptRunTest, DumpPrintsTheTreeUnderANodeWithActiveStatesTextsAndButtons) {
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
+                  "dump panel\n"
+                  "click btn.TogglePanel\n"
+                  "dump Canvas/panel\n"
+                  "dump btn.AddPoint\n"
+                  "dump nothing\n"),
+              1);
+    EXPECT_EQ(out.str(),
+              "panel (inactive)\n"
+              "  panelText (active, parent inactive) \"A panel\"\n"
+              "panel (active)\n"
+              "  panelText (active) \"A panel\"\n"
+              "btn.AddPoint (active) button\n"
+              "  caption (active) \"Add point\"\n");
+    EXPECT_EQ(err.str(), File() + ":6: dump nothing: expected a node 'nothing', got no node\n");
+    // Without a REF, the whole scene from its top nodes down.
+    EXPECT_EQ(Run("until scene is Demo within 1\ndump\n"), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("Canvas (active)\n", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("\n  clockText (active) \"Ticks: 0\"\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\ndemo (active)\n"), std::string::npos) << out.str();
 }
 
 TEST_F(ScriptRunTest, ScriptThatCannotBeParsedExitsTwoNamingTheLineAndRunsNothing) {
