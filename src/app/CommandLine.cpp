@@ -47,13 +47,17 @@ CLI::Validator WholeNumber() {
         "N");
 }
 
-// The keys, after the options in --help: what the window reads.
-constexpr const char* kKeys =
+// After the options in --help: how runs end, and the keys the window reads.
+constexpr const char* kFooter =
+    "A script exits with 0 when every command held, 1 when one failed, 2 when it cannot be read or\n"
+    "parsed; its `screenshot` needs the window. Scripts and demos step by --dt in a window too, so\n"
+    "that a seed plays the same run; a game played at the window follows the clock.\n"
+    "\n"
     "Keys in the window:\n"
     "  Up/W, Down/S          accelerate, brake (and reverse)\n"
     "  Left/A, Right/D       steer\n"
     "  Space                 handbrake\n"
-    "  Arrows                move between a menu's buttons\n"
+    "  Arrows, in a menu     move between its buttons\n"
     "  Return                press the highlighted button, or the OK of what is showing\n"
     "  Escape                back: close a card or a hint, pause, resume, leave a screen\n"
     "  F11                   fullscreen on or off\n"
@@ -67,51 +71,41 @@ constexpr const char* kKeys =
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     LaunchOptions o;
     std::string size;
-    CLI::App app{"pizzacab: a taxi in a top-down city. Deliver pizzas, carry passengers, play missions "
-                 "and take your driving tests."};
+    CLI::App app{"pizzacab: a taxi in a top-down city: pizzas, passengers, missions and driving tests.", "pizzacab"};
+    // Each description fits one line of a 100-column terminal, as CLI11 does not wrap them;
+    // what needs more words is said in the footer.
     app.set_version_flag("--version", std::string("pizzacab ") + PIZZACAB_VERSION);
-    app.add_flag("--headless", o.headless,
-                 "No window and no sound; frames advance by --dt. Needs --script or --demo, which end the run");
-    app.add_option("--script", o.script,
-                   "Play an automation script, in the window or with --headless, then exit: 0 when every command "
-                   "held, 1 when one failed, 2 when it cannot be read (`screenshot` needs the window)")
+    app.add_flag("--headless", o.headless, "No window, no sound; needs --script or --demo to end the run");
+    app.add_option("--script", o.script, "Play an automation script, in a window or headless, then exit")
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
-    app.add_option("--data-dir", o.dataDir,
-                   "Where prefs.json, caches and screenshots live (default $XDG_DATA_HOME/pizzacab, else "
-                   "~/.local/share/pizzacab)")
+    app.add_option("--data-dir", o.dataDir, "Saves, caches, screenshots (default $XDG_DATA_HOME/pizzacab)")
         ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder, not an empty name") : std::string(); },
                 "DIR")
         ->option_text("DIR");
     app.add_option("--config", o.config, "A JSON file of settings that override the defaults")
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
-    app.add_option("--seed", o.seed, "Seed of the random source, for a repeatable run (default: from the clock)")
+    app.add_option("--seed", o.seed, "Seed of the random source, 0 or more (default: from the clock)")
         ->check(WholeNumber())
         ->option_text("N");
-    app.add_option("--dt", o.dt,
-                   "Frame step of scripts, demos and headless runs, from 0.0001 to 1 (default 1/60); a game played "
-                   "at the window follows the clock")
+    app.add_option("--dt", o.dt, "Frame step of scripts, demos, headless runs (1/60; 0.0001 to 1)")
         ->check(NumberFrom(1e-4, 1.0))
         ->option_text("SECONDS");
-    app.add_option("--scene", o.scene,
-                   "Start in this scene instead of the splash: _MainMenu, _GamePlay, BigScene or Demo")
+    app.add_option("--scene", o.scene, "Start here, not at the splash: _MainMenu, _GamePlay, BigScene, Demo")
         ->option_text("NAME");
     app.add_flag("--fullscreen", o.fullscreen, "Start the window in fullscreen (F11 switches)");
-    app.add_option("--size", size, "Window size in pixels, each from 100 to 99999 (default 1280x720)")
-        ->option_text("WxH");
-    CLI::Option* demo = app.add_flag("--demo", o.demo,
-                                     "The autopilot plays on its own, printing what happens, in the window or with "
-                                     "--headless, for --demo-seconds");
-    app.add_option("--demo-mode", o.demoMode, "With --demo: the mode it plays, 1 free roam (default), 2 test, 3 career, 4 mission")
+    app.add_option("--size", size, "Window size in pixels, 100 to 99999 each (default 1280x720)")->option_text("WxH");
+    CLI::Option* demo = app.add_flag("--demo", o.demo, "The autopilot plays, in a window or headless, printing what happens");
+    app.add_option("--demo-mode", o.demoMode, "With --demo: 1 free roam (default), 2 test, 3 career, 4 mission")
         ->check(CLI::Range(1, 4))
         ->needs(demo)
         ->option_text("N");
-    app.add_option("--demo-seconds", o.demoSeconds, "With --demo: how long it plays, in seconds of --dt steps, from 1 to 1000000 (default 600)")
+    app.add_option("--demo-seconds", o.demoSeconds, "With --demo: how long, in seconds of --dt steps (600; 1 to 1e6)")
         ->check(NumberFrom(1.0, 1e6))
         ->needs(demo)
         ->option_text("S");
-    app.footer(kKeys);
+    app.footer(kFooter);
 
     ParsedCommandLine result;
     try {
