@@ -113,7 +113,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!size.empty()) {
             std::smatch m;
             static const std::regex kSize(R"((\d{3,5})x(\d{3,5}))");
-            if (!std::regex_match(size, m, kSize)) throw CLI::ValidationError("--size", "Value " + size + " is not WxH, two whole numbers from 100 to 99999");
+            if (!std::regex_match(size, m, kSize)) {
+                throw CLI::ValidationError("--size", "Value " + size + " is not WxH, two whole numbers from 100 to 99999");
+            }
             o.width = std::stoi(m[1]);
             o.height = std::stoi(m[2]);
         }

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Script.h"
 #include "sound/SoundManager.h"
