@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iomanip>
 #include <regex>
@@ -32,30 +33,79 @@ CLI::Validator NumberFrom(double min, double max) {
         "NUMBER in " + range.str());
 }
 
+// A whole number from 0 up, as a seed is: CLI11 would turn "-3" into a huge unsigned number.
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                return "Value " + text + " is not a whole number from 0 to " + std::to_string(UINT64_MAX);
+            }
+            return {};
+        },
+        "N");
+}
+
+// After the options in --help: how runs end, and the keys the window reads.
+constexpr const char* kFooter =
+    "A script exits with 0 when every command held, 1 when one failed, 2 when it cannot be read or\n"
+    "parsed; its `screenshot` needs the window. Scripts and demos step by --dt in a window too, so\n"
+    "that a seed plays the same run; a game played at the window follows the clock.\n"
+    "\n"
+    "Keys in the window:\n"
+    "  Up/W, Down/S          accelerate, brake (and reverse)\n"
+    "  Left/A, Right/D       steer\n"
+    "  Space                 handbrake\n"
+    "  Arrows, in a menu     move between its buttons\n"
+    "  Return                press the highlighted button, or the OK of what is showing\n"
+    "  Escape                back: close a card or a hint, pause, resume, leave a screen\n"
+    "  F11                   fullscreen on or off\n"
+    "  F12                   save a screenshot in the data directory's screenshots/\n"
+    "A gamepad: the left stick steers, the right trigger accelerates, the left one brakes, the\n"
+    "D-pad drives and moves between buttons, A confirms as Return does, B and Start go back as\n"
+    "Escape does. A mouse click or a touch presses what it lands on.";
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     LaunchOptions o;
     std::string size;
-    CLI::App app{"pizzacab: a taxi in a top-down city. Deliver pizzas, carry passengers, play missions "
-                 "and take your driving tests."};
+    CLI::App app{"pizzacab: a taxi in a top-down city: pizzas, passengers, missions and driving tests.", "pizzacab"};
+    // Each description fits one line of a 100-column terminal, as CLI11 does not wrap them;
+    // what needs more words is said in the footer.
     app.set_version_flag("--version", std::string("pizzacab ") + PIZZACAB_VERSION);
-    app.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed frame step");
-    app.add_option("--script", o.script, "Play an automation script (headless runs)")->check(CLI::ExistingFile);
-    app.add_option("--data-dir", o.dataDir, "Where prefs.json and caches live")
+    app.add_flag("--headless", o.headless, "No window, no sound; needs --script or --demo to end the run");
+    app.add_option("--script", o.script, "Play an automation script, in a window or headless, then exit")
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
+    app.add_option("--data-dir", o.dataDir, "Saves, caches, screenshots (default $XDG_DATA_HOME/pizzacab)")
         ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder, not an empty name") : std::string(); },
-                "DIR");
-    app.add_option("--config", o.config, "A JSON file of settings that override the defaults")->check(CLI::ExistingFile);
-    app.add_option("--seed", o.seed, "Seed of the random source (default: from the clock)");
-    app.add_option("--dt", o.dt, "Headless frame step in seconds")->check(NumberFrom(1e-4, 1.0));
-    app.add_option("--scene", o.scene, "Start in this scene instead of the first");
-    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
-    app.add_option("--size", size, "Window size, WxH (default 1280x720)");
-    app.add_flag("--demo", o.demo, "The autopilot plays on its own, printing what happens");
-    app.add_option("--demo-mode", o.demoMode, "The mode the demo plays: 1 free roam, 2 test, 3 career, 4 mission")
-        ->check(CLI::Range(1, 4));
-    app.add_option("--demo-seconds", o.demoSeconds, "How long a headless demo plays (game seconds, default 600)")
-        ->check(NumberFrom(1.0, 1e6));
+                "DIR")
+        ->option_text("DIR");
+    app.add_option("--config", o.config, "A JSON file of settings that override the defaults")
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
+    app.add_option("--seed", o.seed, "Seed of the random source, 0 or more (default: from the clock)")
+        ->check(WholeNumber())
+        ->option_text("N");
+    app.add_option("--dt", o.dt, "Frame step of scripts, demos, headless runs (1/60; 0.0001 to 1)")
+        ->check(NumberFrom(1e-4, 1.0))
+        ->option_text("SECONDS");
+    app.add_option("--scene", o.scene, "Start here, not at the splash: _MainMenu, _GamePlay, BigScene, Demo")
+        ->option_text("NAME");
+    app.add_flag("--fullscreen", o.fullscreen, "Start the window in fullscreen (F11 switches)");
+    app.add_option("--size", size, "Window size in pixels, 100 to 99999 each (default 1280x720)")->option_text("WxH");
+    CLI::Option* demo = app.add_flag("--demo", o.demo, "The autopilot plays, in a window or headless, printing what happens");
+    app.add_option("--demo-mode", o.demoMode, "With --demo: 1 free roam (default), 2 test, 3 career, 4 mission")
+        ->check(CLI::Range(1, 4))
+        ->needs(demo)
+        ->option_text("N");
+    app.add_option("--demo-seconds", o.demoSeconds, "With --demo: how long, in seconds of --dt steps (600; 1 to 1e6)")
+        ->check(NumberFrom(1.0, 1e6))
+        ->needs(demo)
+        ->option_text("S");
+    app.footer(kFooter);
 
     ParsedCommandLine result;
     try {
@@ -63,16 +113,25 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!size.empty()) {
             std::smatch m;
             static const std::regex kSize(R"((\d{3,5})x(\d{3,5}))");
-            if (!std::regex_match(size, m, kSize)) throw CLI::ValidationError("--size", "expected WxH, got " + size);
+            if (!std::regex_match(size, m, kSize)) {
+                throw CLI::ValidationError("--size", "Value " + size + " is not WxH, two whole numbers from 100 to 99999");
+            }
             o.width = std::stoi(m[1]);
             o.height = std::stoi(m[2]);
         }
         if (o.script && o.demo) throw CLI::ValidationError("--demo", "a demo plays without a script");
+        // Without a window nobody plays, and without a script or a demo nothing would end the run.
+        if (o.headless && !o.script && !o.demo) throw CLI::ValidationError("--headless", "needs --script FILE or --demo");
     } catch (const CLI::ParseError& e) {
-        std::ostringstream out, err;
-        result.exitCode = app.exit(e, out, err);
-        result.message = out.str() + err.str();
-        if (result.exitCode != 0) result.exitCode = 2;
+        if (e.get_exit_code() == 0) {  // --help and --version: what was asked for, on stdout
+            std::ostringstream out, err;
+            result.exitCode = app.exit(e, out, err);
+            result.message = out.str() + err.str();
+            return result;
+        }
+        // A mistake is one line, so that it stands out among what a terminal holds.
+        result.exitCode = 2;
+        result.message = std::string("pizzacab: ") + e.what() + " (try --help)\n";
         return result;
     }
     result.options = o;

@@ -59,6 +59,15 @@ ScriptHooks GameScriptHooks(Engine& engine, SdlFrontend* window) {
     return hooks;
 }
 
+// "Splash, _MainMenu, ...", for the line that says a scene is unknown.
+std::string SceneNames(Engine& engine) {
+    std::string names;
+    for (std::size_t i = 0; i < engine.scenes().size(); ++i) {
+        names += (i ? ", " : "") + engine.scenes().NameAt(static_cast<int>(i));
+    }
+    return names;
+}
+
 }  // namespace
 
 int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -115,17 +124,15 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         }
         if (auto output = SdlAudioOutput::Open(engine.log())) engine.audio().SetOutput(std::move(output));
     }
-    // The game starts at the first scene of the list, the splash, unless told otherwise.
+    // The game starts at the first scene of the list, the splash, unless told otherwise. An
+    // unknown name is said here, once; the engine would log it as well.
     std::string start = launch.scene ? *launch.scene : engine.scenes().NameAt(0);
-    if (!engine.LoadScene(start)) {
-        // The engine's log has said why a known scene could not be built.
-        if (engine.scenes().Has(start)) {
-            err << "pizzacab: the scene '" << start << "' cannot be loaded\n";
-        } else {
-            err << "pizzacab: there is no scene named '" << start << "'\n";
-        }
+    if (!engine.scenes().Has(start)) {
+        err << "pizzacab: --scene: there is no scene named '" << start << "' (" << SceneNames(engine) << ")\n";
         return kBadStart;
     }
+    // A scene whose builder fails has been named, with the reason, by the engine's log line.
+    if (!engine.LoadScene(start)) return kBadStart;
 
     // Pick the run's parts. A demo wins over a script, which wins over a game played by hand.
     // Demos and scripts step by --dt even in a window, so that the same seed plays the same run;

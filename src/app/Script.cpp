@@ -257,6 +257,9 @@ ScriptCommand ParseCommand(std::string_view line) {
         } else {
             throw LineError("expected fill, finish, skip, close or fail, got '" + what + "'");
         }
+    } else if (head == "dump") {
+        c.kind = K::Dump;
+        if (!w.empty()) c.name = w.Ref();
     } else if (head == "echo") {
         c.kind = K::Echo;  // the text is the rest of the line, taken by ParseScript
         return c;

@@ -11,12 +11,14 @@
 //   wait S | frames N | until COND [within S] | expect COND | click REF | key NAME down|up|tap
 //   pointer X Y | load SCENE | set mode N | set pref KEY VALUE | teleport REF
 //   autopilot on|off | screenshot FILE | ad fill NETWORK on|off | ad finish|skip|close|fail
-//   echo TEXT | quit
+//   dump [REF] | echo TEXT | quit
 // Conditions:
 //   scene is NAME | active REF | inactive REF | text REF is "T" | text REF contains "T"
 //   interactable REF | not-interactable REF | pref KEY is VALUE | pref KEY in A..B | pref KEY absent
 //   timescale is X | log contains "T" | opened contains "T" | ad showing NETWORK[:PLACEMENT] | ad none
-// NETWORK is admob, chartboost, applovin or engineads.
+// NETWORK is admob, chartboost, applovin or engineads. `scene is NAME` holds once the scene is
+// current and its components have had their first frame (Start and one Update), so that the next
+// line may press its buttons.
 
 struct ScriptCondition {
     enum class Kind {
@@ -34,7 +36,7 @@ struct ScriptCondition {
 struct ScriptCommand {
     enum class Kind {
         Wait, Frames, Until, Expect, Click, Key, Pointer, Load, SetMode, SetPref,
-        Teleport, Autopilot, Screenshot, AdFill, AdEnd, Echo, Quit,
+        Teleport, Autopilot, Screenshot, AdFill, AdEnd, Dump, Echo, Quit,
     };
     Kind kind;
     int line = 0;
@@ -42,8 +44,8 @@ struct ScriptCommand {
     double seconds = 0;  // wait S; until ... within S
     int count = 0;       // frames N; set mode N
     float x = 0, y = 0;  // pointer X Y
-    std::string name;    // key NAME, load SCENE, set pref KEY, click/teleport REF, screenshot FILE,
-                         // ad fill NETWORK, echo TEXT
+    std::string name;    // key NAME, load SCENE, set pref KEY, click/teleport/dump REF (dump: empty
+                         // for the whole scene), screenshot FILE, ad fill NETWORK, echo TEXT
     std::string action;  // key down|up|tap; ad finish|skip|close|fail
     bool on = false;     // autopilot on|off; ad fill on|off
     std::variant<int, std::string> value;  // set pref KEY VALUE

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/NodeDump.h"
 #include "app/NodeRef.h"
 #include "platform/Engine.h"
 #include "platform/ads/AdNetworks.h"
@@ -221,6 +222,18 @@ ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
         case K::AdEnd:
             if (!engine_.ads().End(EndingOf(c.action))) return {false, "an ad showing", "none"};
             return {};
+        case K::Dump: {
+            if (c.name.empty()) {
+                const Scene* scene = engine_.activeScene();
+                if (!scene) return {false, "a scene to dump", "no scene"};
+                for (std::size_t i = 0; i < scene->root().childCount(); ++i) DumpTree(scene->root().child(i), out_);
+                return {};
+            }
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.name);
+            if (matches.empty()) return {false, "a node '" + c.name + "'", "no node"};
+            for (SceneNode* n : matches) DumpTree(*n, out_);
+            return {};
+        }
         case K::Echo:
             out_ << c.name << "\n";
             return {};
@@ -236,8 +249,13 @@ ScriptPlayer::Outcome ScriptPlayer::Evaluate(const ScriptCondition& c) const {
     using K = ScriptCondition::Kind;
     switch (c.kind) {
         case K::SceneIs: {
-            std::string now = engine_.activeScene() ? engine_.activeScene()->name() : "no scene";
-            return {now == c.subject, "scene " + c.subject, "scene " + now};
+            // Current is not enough: until the scene's first frame has run its components' Start
+            // and Update, its screens and buttons may not be set up yet.
+            const Scene* scene = engine_.activeScene();
+            if (!scene) return {false, "scene " + c.subject, "no scene"};
+            bool woken = engine_.time().frameCount() > scene->currentSinceFrame();
+            std::string now = "scene " + scene->name() + (woken ? "" : " before its first frame");
+            return {scene->name() == c.subject && woken, "scene " + c.subject + " after its first frame", now};
         }
         case K::Active:
         case K::Inactive: {

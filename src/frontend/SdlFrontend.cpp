@@ -99,7 +99,11 @@ void SdlFrontend::SaveScreenshot(Engine& engine) {
         engine.log().Error("Screenshots: not saved, " + screenshotsOff_);
         return;
     }
-    if (screenshots_.empty()) return;
+    if (screenshots_.empty()) {
+        // A key that does nothing without a word looks broken; the run was given no folder.
+        engine.log().Error("Screenshots: not saved, this run has no data directory");
+        return;
+    }
     std::string file = screenshots_ + "/pizzacab-" + std::to_string(++shotsTaken_) + ".png";
     std::string why = Screenshot(file);
     if (why.empty()) {

@@ -111,6 +111,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
         active_.reset();
     }
     active_ = std::move(next);
+    active_->currentSinceFrame_ = time_.frameCount();
     active_->root().SetHierarchyRoot(true);  // wakes the scene, depth first
     sceneLoaded.Raise(*active_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,12 +26,17 @@ public:
     SceneNode* Find(std::string_view path) const { return root_->Find(path); }
     // Every node of the scene, depth first in hierarchy order (the root excluded).
     void ForEachNode(const std::function<void(SceneNode&)>& visit) const;
+    // The engine's frame count when this scene became the current one. Its components have had
+    // their first frame (Start, then one Update) once a frame has ended after it, that is once
+    // the engine's frame count is greater; until then its buttons may not work yet.
+    std::uint64_t currentSinceFrame() const { return currentSinceFrame_; }
 
 private:
     friend class Engine;
     std::string name_;
     int buildIndex_;
     std::unique_ptr<SceneNode> root_;
+    std::uint64_t currentSinceFrame_ = 0;
 };
 
 // Builds a scene's nodes under its root.

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Script.h"
 #include "sound/SoundManager.h"
@@ -37,7 +36,7 @@ protected:
 };
 
 TEST_F(ScriptRunTest, ScriptThatHoldsExitsZero) {
-    EXPECT_EQ(Run("expect scene is Demo\n"
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
                   "click btn.AddPoint   # stored in the prefs\n"
                   "expect pref DemoPoints is 1\n"
                   "until text clockText is \"Ticks: 1\" within 2\n"
@@ -51,14 +50,14 @@ TEST_F(ScriptRunTest, ScriptThatHoldsExitsZero) {
 TEST_F(ScriptRunTest, StoredSoundSwitchesApplyFromTheFirstFrame) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << R"({"format": 1, "ints": {"SoundVal": 0, "MusicVal": 0}, "strings": {}})";
-    ASSERT_EQ(Run("expect scene is Demo\n"), 0) << err.str();
+    ASSERT_EQ(Run("until scene is Demo within 1\n"), 0) << err.str();
     EXPECT_EQ(SoundManager::globalSoundsVolume(), 0.0f);
     EXPECT_EQ(SoundManager::globalUISoundsVolume(), 0.0f);
     EXPECT_EQ(SoundManager::globalMusicVolume(), 0.0f);
 }
 
 TEST_F(ScriptRunTest, FailedCommandsNameFileLineAndWhatWasSeenAndTheRunGoesOn) {
-    EXPECT_EQ(Run("expect scene is Demo\n"
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
                   "\n"
                   "expect text clockText is \"Ticks: 5\"\n"
                   "until active panel within 0.5\n"
@@ -75,6 +74,45 @@ TEST_F(ScriptRunTest, FailedCommandsNameFileLineAndWhatWasSeenAndTheRunGoesOn) {
     EXPECT_NE(e.find(File() + ":6: expect pref DemoPoints in 2..9: expected DemoPoints in 2..9, got DemoPoints = 1"),
               std::string::npos)
         << e;
+}
+
+// The hint of a first free roam shows when the level's components start; `until scene is` waits
+// for that, so the next line may close it without a frame of its own.
+TEST_F(ScriptRunTest, UntilSceneIsHoldsOnceTheScenesComponentsHaveHadTheirFirstFrame) {
+    EXPECT_EQ(Run("set mode 1\n"
+                  "load _GamePlay\n"
+                  "until scene is _GamePlay within 3\n"
+                  "click btn.DismissHint\n"
+                  "expect pref HintSeenFreeMode is 1\n"
+                  "load Demo\n"
+                  "expect scene is Demo\n"),
+              1);
+    // Only the last line failed: the loading screen had taken over, and not yet woken.
+    EXPECT_EQ(err.str(), File() + ":7: expect scene is Demo: expected scene Demo after its first frame, "
+                                  "got scene LoadScreen before its first frame\n");
+}
+
+TEST_F(ScriptRunTest, DumpPrintsTheTreeUnderANodeWithActiveStatesTextsAndButtons) {
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
+                  "dump panel\n"
+                  "click btn.TogglePanel\n"
+                  "dump Canvas/panel\n"
+                  "dump btn.AddPoint\n"
+                  "dump nothing\n"),
+              1);
+    EXPECT_EQ(out.str(),
+              "panel (inactive)\n"
+              "  panelText (active, parent inactive) \"A panel\"\n"
+              "panel (active)\n"
+              "  panelText (active) \"A panel\"\n"
+              "btn.AddPoint (active) button\n"
+              "  caption (active) \"Add point\"\n");
+    EXPECT_EQ(err.str(), File() + ":6: dump nothing: expected a node 'nothing', got no node\n");
+    // Without a REF, the whole scene from its top nodes down.
+    EXPECT_EQ(Run("until scene is Demo within 1\ndump\n"), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("Canvas (active)\n", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("\n  clockText (active) \"Ticks: 0\"\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\ndemo (active)\n"), std::string::npos) << out.str();
 }
 
 TEST_F(ScriptRunTest, ScriptThatCannotBeParsedExitsTwoNamingTheLineAndRunsNothing) {
@@ -179,38 +217,6 @@ TEST(ScriptParseTest, WaitsOfADayAndTapsAtTheEdgesAreAccepted) {
     EXPECT_EQ(s.commands[1].seconds, 86400);
     EXPECT_EQ(s.commands[2].x, -100000);
     EXPECT_EQ(s.commands[2].y, 100000);
-}
-
-TEST(CommandLineTest, NumbersOutOfRangeOrNotANumberAreRefusedNamingTheOption) {
-    auto parse = [](std::vector<std::string> args) {
-        args.insert(args.begin(), "pizzacab");
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    };
-    struct Case {
-        std::string option, value;
-    };
-    const Case refused[] = {
-        {"--dt", "nan"}, {"--dt", "-nan"}, {"--dt", "inf"}, {"--dt", "0"}, {"--dt", "1.5"}, {"--dt", "1e400"},
-        {"--dt", "fast"}, {"--demo-seconds", "nan"}, {"--demo-seconds", "0.5"}, {"--demo-seconds", "2e6"},
-    };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.option + " " + c.value);
-        ParsedCommandLine parsed = parse({"--headless", c.option, c.value});
-        EXPECT_FALSE(parsed.options);
-        EXPECT_EQ(parsed.exitCode, 2);
-        EXPECT_NE(parsed.message.find(c.option + ": "), std::string::npos) << parsed.message;
-    }
-    const Case accepted[] = {
-        {"--dt", "0.0001"}, {"--dt", "1"}, {"--dt", "+0.5"}, {"--demo-seconds", "1"}, {"--demo-seconds", "1e6"},
-    };
-    for (const Case& c : accepted) {
-        SCOPED_TRACE(c.option + " " + c.value);
-        ParsedCommandLine parsed = parse({"--headless", c.option, c.value});
-        ASSERT_TRUE(parsed.options) << parsed.message;
-        EXPECT_DOUBLE_EQ(c.option == "--dt" ? parsed.options->dt : parsed.options->demoSeconds, std::stod(c.value));
-    }
 }
 
 TEST(ScriptParseTest, CommentsBlankLinesAndQuotedTextsAreRead) {

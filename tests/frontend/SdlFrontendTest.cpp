@@ -420,6 +420,15 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
         }
     }
     EXPECT_EQ(std::filesystem::file_size(temp / "file"), 41u);  // the file in the way is left as it was
+
+    // A run without a data directory has no folder for pictures: F12 says so.
+    std::size_t from = engine.log().lines().size();
+    std::string why;
+    window.reset();
+    window = SdlFrontend::Open({320, 180, false, true, ""}, why);
+    ASSERT_NE(window, nullptr) << why;
+    Key(SDLK_F12);
+    EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: not saved, this run has no data directory"), 1);
 }
 
 }  // namespace
