@@ -296,7 +296,12 @@ void SdlFrontend::Draw(Engine& engine) {
     // Other cameras that the scene switches on (a mission's call camera) show in an inset.
     for (const Camera* c : engine.drawLists().cameras()) {
         if (c == main) continue;
-        float iw = w * 0.3f, ih = h * 0.3f, ix = w * 0.35f, iy = h * 0.15f;
+        // At the canvas's left, under the coin and XP panels: clear of the taxi at the middle,
+        // the timer at the top and the call's dialog at the bottom.
+        int ox, oy;
+        float scale;
+        Layout(ox, oy, scale);
+        float iw = 384 * scale, ih = 216 * scale, ix = ox + 36 * scale, iy = oy + 170 * scale;
         FillRect(renderer_, ix - 4, iy - 4, iw + 8, ih + 8, SDL_Color{255, 205, 30, 255});
         SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
         SDL_RenderSetClipRect(renderer_, &clip);
@@ -408,6 +413,7 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
                 c = {c.r * k, c.g * k, c.b * k, c.a};
             }
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            if (image->track.a > 0) FillRect(renderer_, x, y, w, h, ToSdl(image->track, image->opacity()));
             if (!image->sprite) {
                 FillRect(renderer_, x, y, w * fill, h, ToSdl(c, image->opacity()));
             } else if (SDL_Texture* t = SpriteTexture(image->sprite); t && fill > 0) {

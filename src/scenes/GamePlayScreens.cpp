@@ -54,9 +54,10 @@ Button& IconButton(SceneNode& parent, const std::string& name, const std::string
 SceneNode& Earnings(SceneNode& screen, Place place, int fontSize) {
     SceneNode& summary = ui::Label(screen, "levelSummary", "", place, fontSize, palette::kInk);
     ui::Plate(summary, palette::kInset);
-    float mark = std::min(64.0f, place.size.y * 0.7f);
-    ui::CoinMark(summary, "coinMark", {0, 0.5f}, {mark / 2 + 18, 0}, mark);
-    ui::Label(summary, "xpMark", ui::glyph::kStar, {{1, 0.5f}, {-mark / 2 - 18, 0}, {mark, mark}}, static_cast<int>(mark * 0.8f),
+    // The marks keep to the well's ends, so that the line between them has room for its numbers.
+    float mark = std::min(48.0f, place.size.y * 0.55f);
+    ui::CoinMark(summary, "coinMark", {0, 0.5f}, {mark / 2 + 10, 0}, mark);
+    ui::Label(summary, "xpMark", ui::glyph::kStar, {{1, 0.5f}, {-mark / 2 - 10, 0}, {mark, mark}}, static_cast<int>(mark * 0.8f),
               palette::kXp);
     return summary;
 }
@@ -113,6 +114,7 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     Hud hud;
     hud.parkingImg = parking.GetComponent<Image>();
     hud.parkingImg->fillAmount = 0;
+    hud.parkingImg->track = palette::kInset;
     hud.parkingImg->raycastTarget = false;
     parking.SetActive(false);
 
@@ -187,7 +189,7 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     // one big button to go on and smaller ones beside it.
     c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
     SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 520});
-    Earnings(done, {kCentre, {0, -105}, {560, 90}}, ui::type::kBody).AddComponent<LevelSummary>();
+    Earnings(done, {kCentre, {0, -105}, {600, 90}}, ui::type::kBody).AddComponent<LevelSummary>();
     c.nextlevelbtn = &IconButton(done, "btn.NextLevel", "Next", ui::glyph::kNext, {kCentre, {0, 0}, {400, 90}},
                                  [&c] { c.NextLevel(); }, palette::kGood)
                           .node();

@@ -112,6 +112,7 @@ TEST_F(SdlFrontendSpriteTest, TheImagesColourTintsItsOpacityFadesAndItsFillCutsT
         Color color;
         float opacity, fill;
         int left[3], right[3];  // the colours seen in the left and right halves of the rect
+        Color track{0, 0, 0, 0};
     };
     const int faded[3] = {(255 + kClearR) / 2, (255 + kClearG) / 2, (255 + kClearB) / 2};
     const Case cases[] = {
@@ -121,12 +122,14 @@ TEST_F(SdlFrontendSpriteTest, TheImagesColourTintsItsOpacityFadesAndItsFillCutsT
         {"half the colour's alpha", {1, 1, 1, 0.5f}, 1, 1, {faded[0], faded[1], faded[2]}, {faded[0], faded[1], faded[2]}},
         {"filled to a half", {1, 1, 1, 1}, 1, 0.5f, {255, 255, 255}, {kClearR, kClearG, kClearB}},
         {"not filled", {1, 1, 1, 1}, 1, 0, {kClearR, kClearG, kClearB}, {kClearR, kClearG, kClearB}},
+        {"filled to a half on its track", {1, 1, 1, 1}, 1, 0.5f, {255, 255, 255}, {0, 0, 255}, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         images[0]->color = c.color;
         images[0]->SetOpacity(c.opacity);
         images[0]->fillAmount = c.fill;
+        images[0]->track = c.track;
         Frames(1);
         const int half = 180 * 180;
         EXPECT_EQ(Count(110, 110, 290, 290, c.left[0], c.left[1], c.left[2]), half) << "left half";

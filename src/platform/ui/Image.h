@@ -16,6 +16,9 @@ public:
     Color color;
     std::shared_ptr<const Sprite> sprite;  // the picture shown; null draws the plain colour
     float fillAmount = 1;    // 0 to 1: how much of the image is drawn, filling from the left
+    // Drawn under the whole rect when not clear, so that a partial fill reads as a bar on its
+    // track (the parking indicator), not as a rectangle that grows out of nothing.
+    Color track{0, 0, 0, 0};
     bool enabled = true;     // drawn
     bool raycastTarget = true;  // takes pointer taps, so nothing beneath it is clicked
 
