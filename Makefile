@@ -4,9 +4,11 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD     ?= build-fuzz
 FUZZ_CXX       ?= clang++-14
 JOBS           ?= $(shell nproc)
+PREFIX         ?= /usr/local
+DESTDIR        ?=
 MAKEFLAGS      += --no-print-directory
 
-.PHONY: deps build test play sanitize bench fuzz clean
+.PHONY: deps build test play install uninstall sanitize bench fuzz clean
 
 deps:
 	@tools/install-deps
@@ -28,6 +30,21 @@ fuzz: deps
 # The game in a window, from its splash. Without a display it says so.
 play: build
 	$(BUILD)/pizzacab
+
+# The game, its libraries, assets, desktop entry, icons, metainfo and man page under
+# $(DESTDIR)$(PREFIX) (see dist/CMakeLists.txt). It brings the build up to date (nothing to do
+# right after `make build`) but neither configures it nor installs packages, so that
+# `sudo make install` after `make build` writes nothing in the build tree but CMake's record of
+# what it installed, which `make uninstall` reads.
+install:
+	@test -f $(BUILD)/CMakeCache.txt || { echo "make install: build the game first: make build" >&2; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last `make install` from this build put in place, as it recorded it; give it
+# the same DESTDIR as the install.
+uninstall:
+	@tools/uninstall $(BUILD) "$(DESTDIR)"
 
 # The release game comes first: the sanitizer build checks that its demos play as the release's do.
 sanitize: build

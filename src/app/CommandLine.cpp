@@ -83,7 +83,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder, not an empty name") : std::string(); },
                 "DIR")
         ->option_text("DIR");
-    app.add_option("--config", o.config, "A JSON file of settings that override the defaults")
+    app.add_option("--config", o.config, "Settings, JSON (default $XDG_CONFIG_HOME/pizzacab/config.json)")
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
     app.add_option("--seed", o.seed, "Seed of the random source, 0 or more (default: from the clock)")

@@ -1,15 +1,15 @@
 #include "app/Game.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
+#include "app/AssetsDirectory.h"
 #include "app/CommandLine.h"
 #include "app/DemoPlayer.h"
 #include "app/FrameLoop.h"
 #include "app/ScriptPlayer.h"
+#include "app/SettingsFile.h"
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/SdlFrontend.h"
 #include "platform/Engine.h"
@@ -21,12 +21,6 @@ namespace {
 constexpr int kBadStart = 2;
 // A game at the window follows the clock, but never by more than this many seconds a frame.
 constexpr double kLongestWindowedStep = 0.1;
-
-// The game's data files: $PIZZACAB_ASSETS when set, else the source tree's assets folder.
-std::filesystem::path AssetsDirectory() {
-    if (const char* dir = std::getenv("PIZZACAB_ASSETS"); dir && *dir) return dir;
-    return PIZZACAB_ASSETS_DIR;
-}
 
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -80,9 +74,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     EngineOptions options;
     DeclareGameSettings(options.settings);
-    if (launch.config) {
+    if (const std::optional<std::string> config = SettingsFile(launch)) {
         try {
-            options.settings.LoadFile(*launch.config);
+            options.settings.LoadFile(*config);
         } catch (const Settings::Error& e) {
             err << "pizzacab: " << e.what() << "\n";
             return kBadStart;

@@ -17,44 +17,12 @@
 #include "support/ChildProcess.h"
 #include "support/OffscreenDrivers.h"
 #include "support/RunProgram.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable (or unsets it, with no value) for as long as it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(saved_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name_, value->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
-
-// The working directory, changed for as long as it lives.
-class ScopedWorkingDirectory {
-public:
-    explicit ScopedWorkingDirectory(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
-    ~ScopedWorkingDirectory() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
 
 class SaveLocationTest : public ::testing::Test {
 protected:
