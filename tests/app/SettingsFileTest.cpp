@@ -18,7 +18,7 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    // A settings file at `file` (under the test's folder) that names the game `name`.
+    // Writes `text` as `file` under the test's folder; its path.
     std::string Settings(const std::string& file, const std::string& text) {
         fs::path path = temp / file;
         fs::create_directories(path.parent_path());
