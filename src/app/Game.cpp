@@ -74,13 +74,11 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     EngineOptions options;
     DeclareGameSettings(options.settings);
-    if (const std::optional<std::string> config = SettingsFile(launch)) {
-        try {
-            options.settings.LoadFile(*config);
-        } catch (const Settings::Error& e) {
-            err << "pizzacab: " << e.what() << "\n";
-            return kBadStart;
-        }
+    try {
+        if (const std::optional<std::string> config = SettingsFile(launch)) options.settings.LoadFile(*config);
+    } catch (const Settings::Error& e) {
+        err << "pizzacab: " << e.what() << "\n";
+        return kBadStart;
     }
     // A script is read before anything starts, so that a broken one changes nothing.
     std::optional<Script> script;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Settings.h"
+
 namespace {
 
 std::optional<std::string> AbsoluteEnv(const char* name) {
@@ -25,9 +27,11 @@ std::optional<std::string> SettingsFile(const LaunchOptions& options) {
         return std::nullopt;
     }
     std::string file = folder + "/pizzacab/config.json";
-    // Whatever stands at that name is read, a folder too: it then fails with its name, rather
-    // than being passed over in silence while the player wonders why the settings do nothing.
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return std::nullopt;
+    // A folder or a device at that name is refused by name, as --config refuses one, rather than
+    // passed over while the player wonders why the settings do nothing.
+    if (!std::filesystem::is_regular_file(status)) throw Settings::Error(file + ": is not a file");
     return file;
 }

@@ -79,6 +79,11 @@ TEST_F(SettingsFileTest, ABadFileOfThePlayersStopsTheStartNamingFileAndKey) {
     EXPECT_EQ(out.str(), "");  // the script never ran
     // A run that names its own settings file does not read the player's.
     EXPECT_EQ(Run("echo started\n", {"--config", Settings("good.json", "{}")}), 0) << err.str();
+    // A folder at the file's name is said as such, not read as an empty file.
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(Run("echo started\n"), 2);
+    EXPECT_EQ(err.str(), "pizzacab: " + file + ": is not a file\n");
 }
 
 }  // namespace
