@@ -114,6 +114,9 @@ void SdlFrontend::SaveScreenshot(Engine& engine) {
 }
 
 SdlFrontend::~SdlFrontend() {
+    // The painters free the textures they made while the renderer that made them still lives:
+    // destroying the renderer frees its textures, and freeing one again afterwards is a fault.
+    world_.reset();
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
     for (auto& [id, cached] : sprites_) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
@@ -292,7 +295,7 @@ void SdlFrontend::Draw(Engine& engine) {
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Camera* main = Camera::main(engine);
-    if (main) world_.Draw(renderer_, engine, *main, {0, 0, static_cast<float>(w), static_cast<float>(h)}, true, frame_);
+    if (main) world_->Draw(renderer_, engine, *main, {0, 0, static_cast<float>(w), static_cast<float>(h)}, true, frame_);
     // Other cameras that the scene switches on (a mission's call camera) show in an inset.
     for (const Camera* c : engine.drawLists().cameras()) {
         if (c == main) continue;
@@ -306,7 +309,7 @@ void SdlFrontend::Draw(Engine& engine) {
         SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
         SDL_RenderSetClipRect(renderer_, &clip);
         FillRect(renderer_, ix, iy, iw, ih, SDL_Color{60, 50, 45, 255});
-        world_.Draw(renderer_, engine, *c, {ix, iy, iw, ih}, false, frame_);
+        world_->Draw(renderer_, engine, *c, {ix, iy, iw, ih}, false, frame_);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     DrawCanvas(engine);
@@ -394,7 +397,7 @@ void SdlFrontend::DrawCanvas(Engine& engine) {
     const std::vector<const UiWidget*>& widgets = engine.ui().Widgets();
     // The city map steps aside from the target and hides under dialogs (see MapPainter::Place).
     float tx = 0, ty = 0;
-    bool hasTarget = world_.targetArrow().Target(tx, ty);
+    bool hasTarget = world_->targetArrow().Target(tx, ty);
     Vec2 target{(tx - ox) / scale, (ty - oy) / scale};
     CanvasRect mapPlace;
     for (std::size_t i = 0; i < widgets.size(); ++i) {

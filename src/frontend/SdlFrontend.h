@@ -92,6 +92,6 @@ private:
     bool minimised_ = false;
     MenuFocus focus_;
     TouchControls touchControls_;
-    WorldPainter world_;
+    std::unique_ptr<WorldPainter> world_ = std::make_unique<WorldPainter>();  // holds textures: reset before the renderer goes
     MapPainter map_;
 };
