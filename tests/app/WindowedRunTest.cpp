@@ -51,13 +51,13 @@ TEST_F(WindowedRunTest, TheWindowedGameOpensLinksWithXdgOpenAndAHeadlessRunOnlyR
     EXPECT_EQ(Run(false,
                   "frames 2\n"
                   "click btn.RateUs\n"
-                  "expect opened contains \"market://details?id=com.pizzacab.taxi\"\n",
+                  "expect opened contains \"https://play.google.com/store/apps/details?id=com.pizzacab.taxi\"\n",
                   temp / "data"),
               0)
         << err.str();
     std::vector<StandInXdgOpen::Call> calls = xdgOpen.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"market://details?id=com.pizzacab.taxi"});
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.pizzacab.taxi"});
 }
 
 TEST_F(WindowedRunTest, ADataDirectoryThatCannotBeMadeTurnsScreenshotsOffAndTheGamePlaysOn) {
