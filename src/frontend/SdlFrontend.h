@@ -63,9 +63,6 @@ public:
     // The last drawn frame, RGBA, row by row; empty when it cannot be read.
     std::vector<unsigned char> Capture(int& width, int& height);
     SDL_Renderer* renderer() const { return renderer_; }
-    // The window as it would be remembered now: its windowed size and place, and whether it is
-    // fullscreen.
-    const WindowState& windowState() const { return state_; }
     // The textures held for sprites: one for each live sprite drawn so far. A sprite's texture
     // is freed at the end of the first frame drawn after the sprite died.
     std::size_t spriteTextureCount() const { return sprites_.size(); }

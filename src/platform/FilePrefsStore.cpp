@@ -128,7 +128,7 @@ void FilePrefsStore::Open() {
     fs::create_directories(path_.parent_path(), ec);
     if (ec) {
         SaveNothing("cannot create " + path_.parent_path().string() + ": " + ec.message(),
-                    "the data folder cannot be made (" + Lowered(ec.message()) + ")",
+                    "cannot make the data folder (" + Lowered(ec.message()) + ")",
                     "this run saves nothing until it can be made");
         retryOpening_ = true;
     } else {
@@ -149,7 +149,7 @@ void FilePrefsStore::TakeLock() {
                         "another pizzacab is using the data folder",
                         "this run reads the saved progress but saves nothing, and touches none of its files");
             return;
-        case detail::FileLock::Outcome::kFailed: SaveNothing(error, "the data folder cannot be locked (" + Tail(error) + ")"); return;
+        case detail::FileLock::Outcome::kFailed: SaveNothing(error, "cannot lock the data folder (" + Tail(error) + ")"); return;
     }
 }
 

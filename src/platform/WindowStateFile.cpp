@@ -71,5 +71,7 @@ std::string WindowStateFile::Write(const WindowState& state) const {
         doc["x"] = *state.x;
         doc["y"] = *state.y;
     }
-    return detail::ReplaceFileAtomically(path_, doc.dump(2) + "\n");
+    // Only the owner of the data directory's lock writes here, so a temporary at this process's
+    // name is one a dead process left behind.
+    return detail::ReplaceFileAtomically(path_, doc.dump(2) + "\n", detail::StaleTemporary::kRemove);
 }

@@ -37,7 +37,8 @@ public:
     explicit WindowStateFile(std::filesystem::path directory) : path_(std::move(directory) / kFileName) {}
 
     std::optional<WindowState> Read(Log& log) const;
-    // Empty on success, else what failed.
+    // Empty on success, else what failed. Only the process that holds the data directory's lock
+    // may write.
     std::string Write(const WindowState& state) const;
     const std::filesystem::path& path() const { return path_; }
 

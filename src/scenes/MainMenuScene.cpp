@@ -33,5 +33,5 @@ void BuildMainMenuScene(Scene& scene) {
     SceneNode& controlsCard = BuildControlsCard(canvas);  // opened from the settings, over the header too
     settings.showControls->AddListener([&controlsCard] { controlsCard.SetActive(true); });
     // Over everything at the bottom edge, while progress cannot be saved.
-    BuildSaveNoticeLine(canvas, {{0.5f, 1}, {0, -22}, {900, 32}});
+    BuildSaveNoticeLine(canvas, {{0.5f, 1}, {0, -24}, {1000, 32}}, 20);
 }

@@ -109,7 +109,7 @@ TEST_P(SaveNoticeTest, ShowsWhileProgressCannotBeSavedAndGoesOnceItIs) {
 INSTANTIATE_TEST_SUITE_P(
     Situations, SaveNoticeTest,
     ::testing::Values(NoticeCase{"MenuWithAParentThatIsAFile", "_MainMenu", Break::kParentIsAFile,
-                                 "the data folder cannot be made (not a directory)"},
+                                 "cannot make the data folder (not a directory)"},
                       NoticeCase{"MenuWithAFolderReplacedByAFile", "_MainMenu", Break::kFolderBecomesAFile, "not a directory"},
                       NoticeCase{"PlayWithAFolderReplacedByAFile", "_GamePlay", Break::kFolderBecomesAFile, "not a directory"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -8,4 +8,6 @@ class SceneNode;
 // `canvas` so that it draws over the screens; it takes no taps, so it never hides a button.
 // Its node "saveNotice" holds the watcher, its child "saveNoticeLine" the plate and the label
 // "saveNoticeText".
-SceneNode& BuildSaveNoticeLine(SceneNode& canvas, ui::Place place);
+// `fontSize` is in reference pixels; the line is one row of text, so the place must be wide
+// enough for the longest reason at that size (about 75 characters).
+SceneNode& BuildSaveNoticeLine(SceneNode& canvas, ui::Place place, int fontSize);
