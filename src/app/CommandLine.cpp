@@ -118,6 +118,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             }
             o.width = std::stoi(m[1]);
             o.height = std::stoi(m[2]);
+            o.sizeGiven = true;
         }
         if (o.script && o.demo) throw CLI::ValidationError("--demo", "a demo plays without a script");
         // Without a window nobody plays, and without a script or a demo nothing would end the run.

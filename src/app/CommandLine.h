@@ -20,6 +20,7 @@ struct LaunchOptions {
     int demoMode = 1;       // 1 free roam, 2 driving test, 3 career, 4 mission
     double demoSeconds = 600;  // how long a headless demo plays, in game seconds
     int width = 1280, height = 720;
+    bool sizeGiven = false;  // --size was given, so it wins over the window's remembered size
 };
 
 // The outcome of reading the command line: options to run with, or an exit code with what to

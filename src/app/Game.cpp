@@ -13,6 +13,8 @@
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/SdlFrontend.h"
 #include "platform/Engine.h"
+#include "platform/PrefsStore.h"
+#include "platform/WindowStateFile.h"
 #include "scenes/GameHooks.h"
 #include "scenes/SceneList.h"
 
@@ -51,6 +53,27 @@ ScriptHooks GameScriptHooks(Engine& engine, SdlFrontend* window) {
         };
     }
     return hooks;
+}
+
+// The window opens as it was left (window.json in the data directory) and is remembered when it
+// changes, but only by the process that owns the data directory, as only it writes there.
+// --size and --fullscreen win over what was remembered: a size asked for opens a window of that
+// size, at the remembered place, fullscreen only with --fullscreen.
+void RememberWindow(Engine& engine, const std::optional<std::string>& data, const LaunchOptions& launch,
+                    SdlFrontend::Options& look) {
+    const auto* store = dynamic_cast<const FilePrefsStore*>(&engine.prefs());
+    if (!data || !store || !store->ownsDataDirectory()) return;
+    look.windowStateDirectory = *data;
+    look.log = &engine.log();
+    std::optional<WindowState> remembered = WindowStateFile(*data).Read(engine.log());
+    if (!remembered) return;
+    look.x = remembered->x;
+    look.y = remembered->y;
+    if (!launch.sizeGiven) {
+        look.width = remembered->width;
+        look.height = remembered->height;
+    }
+    look.fullscreen = launch.fullscreen || (!launch.sizeGiven && remembered->fullscreen);
 }
 
 // "Splash, _MainMenu, ...", for the line that says a scene is unknown.
@@ -107,9 +130,10 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         std::string why;
         // Without a data directory F12 saves no picture, as no other file is saved.
         std::string shots = data.path ? *data.path + "/screenshots" : std::string();
-        window = SdlFrontend::Open({launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"), shots,
-                                    engine.settings().String("touchControls") == "always"},
-                                   why);
+        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"),
+                                  shots, engine.settings().String("touchControls") == "always"};
+        RememberWindow(engine, data.path, launch, look);
+        window = SdlFrontend::Open(look, why);
         if (!window) {
             err << "pizzacab: " << why << "\n";
             return kBadStart;

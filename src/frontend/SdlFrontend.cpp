@@ -32,6 +32,24 @@ namespace {
 
 constexpr float kReferenceW = 1280, kReferenceH = 720;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// A remembered place is restored only when this much of the window's top edge (where a title bar
+// is grabbed), in pixels, lies on a display; else the window could open where no one can reach it.
+constexpr int kReachableW = 64, kReachableH = 32;
+// How long the window's state must stand still, in milliseconds, before it is written, so that
+// dragging a window's edge writes the file once rather than at every step.
+constexpr std::uint32_t kStateSettleMs = 500;
+
+bool OnSomeDisplay(int x, int y, int w) {
+    SDL_Rect top{x, y, std::min(w, kReachableW), kReachableH};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, overlap;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &overlap) && overlap.w >= top.w &&
+            overlap.h >= top.h) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -49,8 +67,14 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         return nullptr;
     }
     std::unique_ptr<SdlFrontend> f(new SdlFrontend());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    f->window_ = SDL_CreateWindow("pizzacab", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    // The window opens windowed at its windowed size and place, and goes fullscreen after, so
+    // that the windowed state is the one SDL keeps to come back to.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y && OnSomeDisplay(*options.x, *options.y, options.width)) {
+        x = *options.x;
+        y = *options.y;
+    }
+    f->window_ = SDL_CreateWindow("pizzacab", x, y, options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (!f->window_) {
         why = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -74,6 +98,10 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         why = std::string("cannot start the fonts: ") + TTF_GetError();
         return nullptr;
     }
+    f->NoteWindowed();
+    if (!options.windowStateDirectory.empty()) f->stateFile_.emplace(options.windowStateDirectory);
+    f->log_ = options.log;
+    if (options.fullscreen) f->SetFullscreen(true);
     f->pauseOnFocusLoss_ = options.pauseOnFocusLoss;
     f->touchControls_ = TouchControls(options.touchControlsAlways);
     f->PrepareScreenshots(options.screenshotDirectory);
@@ -113,10 +141,58 @@ void SdlFrontend::SaveScreenshot(Engine& engine) {
     }
 }
 
+// SDL_WINDOW_FULLSCREEN_DESKTOP asks the window manager for the whole display; with none (a bare
+// X server such as Xvfb) the window could stay at its windowed size while SDL reports the
+// display's. So the window is first moved and sized to the display's desktop mode, which holds
+// with or without a window manager, and the windowed size and place are set back on leaving.
+void SdlFrontend::SetFullscreen(bool on) {
+    if (on) {
+        int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_DisplayMode mode;
+        SDL_Rect bounds;
+        if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, mode.w, mode.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, state_.width, state_.height);
+        if (state_.x && state_.y) SDL_SetWindowPosition(window_, *state_.x, *state_.y);
+    }
+    state_.fullscreen = on;
+    stateChanged_ = true;
+    changedAt_ = SDL_GetTicks();
+}
+
+void SdlFrontend::NoteWindowed() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    WindowState now = state_;
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    now.x = x;
+    now.y = y;
+    if (now == state_) return;
+    state_ = now;
+    stateChanged_ = true;
+    changedAt_ = SDL_GetTicks();
+}
+
+void SdlFrontend::SaveWindowState() {
+    stateChanged_ = false;
+    if (!stateFile_) return;
+    std::string why = stateFile_->Write(state_);
+    if (!why.empty() && log_) log_->Error("Window: " + why + "; the window's size and place are not remembered");
+}
+
 SdlFrontend::~SdlFrontend() {
     // The painters free the textures they made while the renderer that made them still lives:
     // destroying the renderer frees its textures, and freeing one again afterwards is a fault.
     world_.reset();
+    // Written at every close, changed or not: the next start opens the window as it was left,
+    // even when this start's size or fullscreen came from the command line.
+    if (window_) SaveWindowState();
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
     for (auto& [id, cached] : sprites_) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
@@ -177,17 +253,16 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+                SaveWindowState();
                 return false;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
                 if (e.type == SDL_KEYDOWN) {
                     switch (e.key.keysym.sym) {
-                        case SDLK_F11: {
-                            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        case SDLK_F11:
+                            SetFullscreen(!state_.fullscreen);
                             break;
-                        }
                         case SDLK_F12:
                             SaveScreenshot(engine);
                             break;
@@ -270,12 +345,15 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                     engine.SetApplicationPaused(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_ && !engine.ads().showing()) {
                     engine.ui().PressFirstOf({ButtonRole::Pause});
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) {
+                    NoteWindowed();
                 }
                 break;
             default:
                 break;
         }
     }
+    if (stateChanged_ && SDL_GetTicks() - changedAt_ >= kStateSettleMs) SaveWindowState();
     int w, h;
     SDL_GetWindowSize(window_, &w, &h);
     engine.display().SetSize(w, h);

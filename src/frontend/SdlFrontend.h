@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -13,8 +14,10 @@
 #include "frontend/MenuFocus.h"
 #include "frontend/TouchControls.h"
 #include "frontend/WorldPainter.h"
+#include "platform/WindowStateFile.h"
 
 class Engine;
+class Log;
 class Sprite;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -38,6 +41,13 @@ public:
         std::string screenshotDirectory;
         // The on-screen driving buttons always drawn, not only for touch.
         bool touchControlsAlways = false;
+        // The windowed top-left corner, in desktop pixels; absent (or off every display) centres
+        // the window.
+        std::optional<int> x = std::nullopt, y = std::nullopt;
+        // Where window.json (WindowStateFile) is written when the window's size, place or
+        // fullscreen state changes and when it closes; empty when the window is not remembered.
+        std::string windowStateDirectory = {};
+        Log* log = nullptr;  // for a window.json that cannot be written; it must outlive the window
     };
 
     // Opens the window; null with `why` filled when there is no display to open it on.
@@ -66,6 +76,12 @@ private:
     void Back(Engine& engine);
     void Confirm(Engine& engine);
     void PrepareScreenshots(const std::string& folder);
+    // Fullscreen on the window's display at the display's real size, or back to the windowed
+    // size and place.
+    void SetFullscreen(bool on);
+    // Reads the windowed size and place back after the window manager or the player moved them.
+    void NoteWindowed();
+    void SaveWindowState();
     void SaveScreenshot(Engine& engine);
 
     SDL_Window* window_ = nullptr;
@@ -90,6 +106,11 @@ private:
     bool reportedScreenshotsOff_ = false;
     int shotsTaken_ = 0;
     bool minimised_ = false;
+    WindowState state_;
+    std::optional<WindowStateFile> stateFile_;
+    Log* log_ = nullptr;
+    bool stateChanged_ = false;    // not yet written
+    std::uint32_t changedAt_ = 0;  // SDL ticks (milliseconds) of the last change
     MenuFocus focus_;
     TouchControls touchControls_;
     std::unique_ptr<WorldPainter> world_ = std::make_unique<WorldPainter>();  // holds textures: reset before the renderer goes

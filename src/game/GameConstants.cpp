@@ -44,7 +44,11 @@ void GameConstants::Reset() {
     _GameName = Setting(GameSettings::kGameName);
     _MoreApps = Setting(GameSettings::kMoreAppsUrl);
     _PrivacyPolicy = Setting(GameSettings::kPrivacyPolicyUrl);
-    _RateUs = Setting(GameSettings::kStoreAddress) + "/store/apps/details?id=" + _PackageName;
+    // Rate us (the menu's and the rating prompt's) opens the store app's link when one is set,
+    // else the store's web page, which any desktop's browser can show.
+    const std::string appLink = Setting(GameSettings::kStoreAppLink);
+    _RateUs = appLink.empty() ? Setting(GameSettings::kStoreAddress) + "/store/apps/details?id=" + _PackageName
+                              : appLink + _PackageName;
     _TotalCoins = 0;
     islovincall = false;
     passengernames = {"Ali , Sara & Omar", "Lena , Marco & Yuki", "Tom , Priya & Jonas"};

@@ -10,7 +10,7 @@ struct GameConstants {
     static std::string _GameName;
     static std::string _MoreApps;
     static std::string _PrivacyPolicy;
-    static std::string _RateUs;  // the store's app-details page of this app
+    static std::string _RateUs;  // this app's store page: the store app's link when storeAppLink is set, else the web page
     static int _TotalCoins;      // the default of the coin and XP reads
     static bool islovincall;
     static std::array<std::string, 3> passengernames;

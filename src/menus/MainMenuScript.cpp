@@ -147,7 +147,7 @@ void MainMenuScript::MoreApps() {
 
 void MainMenuScript::RateUs() {
     ButtonClickSound();
-    OpenAddress(SettingOf(engine(), GameSettings::kStoreAppLink) + engine().application().identifier());
+    OpenAddress(GameConstants::_RateUs);
 }
 
 void MainMenuScript::PrivacyPolicy() {

@@ -82,13 +82,28 @@ std::string Encode(const std::map<std::string, PrefsStore::Value>& values,
     return doc.dump(2) + "\n";
 }
 
+// "Read-only file system" as it reads inside a sentence.
+std::string Lowered(std::string text) {
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z'))) {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+// The system's reason at the end of "cannot create /long/path: No space left on device", which
+// is what a player can act on; the whole line goes to the log.
+std::string Tail(const std::string& error) {
+    std::size_t colon = error.rfind(": ");
+    return Lowered(colon == std::string::npos ? error : error.substr(colon + 2));
+}
+
 }  // namespace
 
 FilePrefsStore::FilePrefsStore(fs::path directory, Log& log) : path_(directory / kFileName), log_(log) {
     // An empty folder name would put the file in the current directory, wherever the game
     // happened to start: that is never where saves belong.
     if (directory.empty()) {
-        SaveNothing("no data directory was given");
+        SaveNothing("no data directory was given", "no data directory");
         return;
     }
     Open();
@@ -96,16 +111,26 @@ FilePrefsStore::FilePrefsStore(fs::path directory, Log& log) : path_(directory /
 
 FilePrefsStore::~FilePrefsStore() = default;
 
-void FilePrefsStore::SaveNothing(const std::string& reason, const std::string& consequence) {
-    if (readOnlyBecause_.empty()) readOnlyBecause_ = reason;
+void FilePrefsStore::SaveNothing(const std::string& reason, const std::string& brief, const std::string& consequence) {
+    if (readOnlyBecause_.empty()) {
+        readOnlyBecause_ = reason;
+        readOnlyBrief_ = brief;
+    }
     log_.Error("Prefs: " + reason + "; " + consequence);
+}
+
+std::string FilePrefsStore::saveProblem() const {
+    return !readOnlyBrief_.empty() ? readOnlyBrief_ : writeFailedBrief_;
 }
 
 void FilePrefsStore::Open() {
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
     if (ec) {
-        SaveNothing("cannot create " + path_.parent_path().string() + ": " + ec.message());
+        SaveNothing("cannot create " + path_.parent_path().string() + ": " + ec.message(),
+                    "cannot make the data folder (" + Lowered(ec.message()) + ")",
+                    "this run saves nothing until it can be made");
+        retryOpening_ = true;
     } else {
         TakeLock();
     }
@@ -121,9 +146,10 @@ void FilePrefsStore::TakeLock() {
         case detail::FileLock::Outcome::kHeldElsewhere:
             SaveNothing("another pizzacab is using the data directory " + folder.string() + " (it holds " +
                             kLockFileName + ")",
+                        "another pizzacab is using the data folder",
                         "this run reads the saved progress but saves nothing, and touches none of its files");
             return;
-        case detail::FileLock::Outcome::kFailed: SaveNothing(error); return;
+        case detail::FileLock::Outcome::kFailed: SaveNothing(error, "cannot lock the data folder (" + Tail(error) + ")"); return;
     }
 }
 
@@ -144,7 +170,7 @@ void FilePrefsStore::Read() {
         // None of these is a file that failed to parse, so none is moved aside as corrupt: behind
         // a permission or a link the player's progress may be whole, and writing a fresh file in
         // its place would hide it.
-        SaveNothing(file.problem, "it is left as it is, and this run saves nothing");
+        SaveNothing(file.problem, std::string(kFileName) + " cannot be read", "it is left as it is, and this run saves nothing");
         return;
     }
     std::string reason;
@@ -169,13 +195,32 @@ void FilePrefsStore::Read() {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        SaveNothing(reason, "it could not be moved aside (" + ec.message() + "), so this run saves nothing");
+        SaveNothing(reason, std::string(kFileName) + " is damaged and cannot be moved aside",
+                    "it could not be moved aside (" + ec.message() + "), so this run saves nothing");
         return;
     }
     log_.Error("Prefs: " + reason + "; moved aside to " + aside.string() + ", starting from defaults");
 }
 
+void FilePrefsStore::RetryOpening() {
+    std::error_code ec;
+    const fs::path folder = path_.parent_path();
+    if (!fs::create_directories(folder, ec) && (ec || !fs::is_directory(folder, ec))) return;
+    std::string error;
+    if (lock_.Take(folder / kLockFileName, error) != detail::FileLock::Outcome::kTaken) return;
+    retryOpening_ = false;
+    // A file that appeared meanwhile is someone's progress: it is never written over unread.
+    if (detail::ReadSmallRegularFile(path_, kMaxFileBytes).outcome != detail::SmallFileRead::Outcome::kAbsent) {
+        log_.Error("Prefs: " + path_.string() + " appeared after the start; this run saves nothing");
+        return;
+    }
+    log_.Info("Prefs: " + folder.string() + " can be made now; saving again");
+    readOnlyBecause_.clear();
+    readOnlyBrief_.clear();
+}
+
 std::string FilePrefsStore::Persist() {
+    if (retryOpening_) RetryOpening();
     if (!writable()) return readOnlyBecause_;
     // A refused integer that the game has set since is replaced by the game's value for good.
     std::erase_if(refusedInts_, [this](const auto& refused) { return HasKey(refused.first); });
@@ -188,8 +233,11 @@ std::string FilePrefsStore::Persist() {
     if (!error.empty()) {
         if (!reportedFailure_) log_.Error("Prefs: " + error + "; the changes are kept for the next try");
         reportedFailure_ = true;
+        writeFailedBrief_ = text.size() > kMaxFileBytes ? std::string(kFileName) + " would be too large" : Tail(error);
         return error;
     }
+    if (reportedFailure_) log_.Info("Prefs: " + path_.string() + " written again");
     reportedFailure_ = false;
+    writeFailedBrief_.clear();
     return {};
 }

@@ -35,6 +35,10 @@ public:
     // false while changes are left unsaved; unsavedBecause() then says why.
     bool Flush();
     const std::string& unsavedBecause() const { return unsavedBecause_; }
+    // Why progress cannot be saved at the moment, in a few words for the player ("no space left
+    // on device"); empty while saving works. It holds from the failed write, or from the opening
+    // of a store that cannot write at all, until a write succeeds.
+    virtual std::string saveProblem() const { return {}; }
 
 protected:
     // Makes the values durable; returns what failed, or an empty string once they are safe.
@@ -84,8 +88,12 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     // False when this run saves nothing (see above); the log said why at opening, and every
-    // flush of changes fails with that reason.
+    // flush of changes fails with that reason. A data directory that could not be made is tried
+    // again at each flush, and once it stands (with no prefs.json in it yet) the store writes.
     bool writable() const { return readOnlyBecause_.empty(); }
+    // True while this process holds the data directory's lock, so that it alone writes there.
+    bool ownsDataDirectory() const { return lock_.held(); }
+    std::string saveProblem() const override;
 
 protected:
     std::string Persist() override;
@@ -95,8 +103,13 @@ private:
     void TakeLock();
     void RemoveLeftoverTemporaries();
     void Read();
-    // Makes this run save nothing, for `reason`; the log gets the reason and what follows from it.
-    void SaveNothing(const std::string& reason, const std::string& consequence = "this run saves nothing");
+    // Makes the folder and takes its lock again after they failed at opening; quiet, as it runs
+    // at every flush until it works.
+    void RetryOpening();
+    // Makes this run save nothing, for `reason` (`brief` is the player's short version); the log
+    // gets the reason and what follows from it.
+    void SaveNothing(const std::string& reason, const std::string& brief,
+                     const std::string& consequence = "this run saves nothing");
 
     std::filesystem::path path_;
     Log& log_;
@@ -104,5 +117,8 @@ private:
     // Out-of-range integers as found in the file (their JSON text), written back unchanged.
     std::map<std::string, std::string> refusedInts_;
     std::string readOnlyBecause_;
+    std::string readOnlyBrief_;
+    std::string writeFailedBrief_;  // the last write's failure, until one succeeds
+    bool retryOpening_ = false;     // the folder could not be made at opening
     bool reportedFailure_ = false;
 };

@@ -23,6 +23,7 @@
 #include "scenes/GamePlayScreens.h"
 #include "scenes/LevelContent.h"
 #include "scenes/TaxiFleet.h"
+#include "scenes/detail/SaveNoticeLine.h"
 #include "world/Autopilot.h"
 #include "world/BrakeLights.h"
 #include "world/CameraFollowPlayer.h"
@@ -155,6 +156,9 @@ void BuildGamePlayScene(Scene& scene) {
     SceneNode& canvas = root.AddChild("Canvas");
     canvas.AddComponent<Canvas>();
     GamePlayScreens screens = BuildGamePlayScreens(canvas, c, timer, audio);
+    // Under the timer at the top, between the XP panel and the pause button, over the screens,
+    // while progress cannot be saved.
+    BuildSaveNoticeLine(canvas, {{0.5f, 0}, {0, 104}, {760, 28}}, 17);
     zoom.blackout = screens.blackoutImg;
 
     // The cars listen to the on-screen controls and hand their zones to the screens.

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/detail/ControlsCard.h"
+#include "scenes/detail/SaveNoticeLine.h"
 #include "scenes/menu/MenuPanels.h"
 
 void BuildMainMenuScene(Scene& scene) {
@@ -31,4 +32,6 @@ void BuildMainMenuScene(Scene& scene) {
     menu::BuildExitQuestion(canvas, menu);
     SceneNode& controlsCard = BuildControlsCard(canvas);  // opened from the settings, over the header too
     settings.showControls->AddListener([&controlsCard] { controlsCard.SetActive(true); });
+    // Over everything at the bottom edge, while progress cannot be saved.
+    BuildSaveNoticeLine(canvas, {{0.5f, 1}, {0, -24}, {1000, 32}}, 20);
 }

@@ -219,17 +219,55 @@ TEST_F(MainMenuTest, LeavingTheVideoStoreLandsInTheShowroom) {
     EXPECT_TRUE(Active("_MMobject"));
 }
 
-TEST_F(MainMenuTest, AddressesOpenInTheSystem) {
-    OpenMenu();
-    Click("btn.MoreApps");
-    Click("btn.RateUs");
-    Click("btn.PrivacyPolicy");
-    Click("btn.btn_MoreGameClick");
-    EXPECT_THAT(engine.urlOpener().opened(),
-                ::testing::ElementsAre("https://play.google.com/store/apps/developer?id=pizzacab",
-                                       "market://details?id=com.pizzacab.taxi", "https://pizzacab.games/privacy-policy",
-                                       "https://play.google.com/store/apps/developer?id=pizzacab"));
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> settings;
+    // What "More apps", "Rate us", "Privacy policy" and "Our games" open, in that order.
+    std::vector<std::string> opened;
+};
+
+class StoreLinksTest : public ::testing::TestWithParam<LinkCase> {};
+
+// On a desktop, where nothing takes a market:// link, "Rate us" opens the store's web page; a
+// store app's link is used only when one is configured. The rating prompt after a level opens
+// the same page. "More apps" and "Our games" follow their own settings.
+TEST_P(StoreLinksTest, TheMenuOpensThePagesItsSettingsName) {
+    EngineOptions options = SceneTest::Options();
+    for (const auto& [key, value] : GetParam().settings) options.settings.Set(key, std::string(value));
+    Engine engine(std::move(options));
+    RegisterScenes(engine.scenes());
+    engine.LoadScene("_MainMenu");
+    engine.Frame(1.0 / 60);
+    for (const char* button : {"btn.MoreApps", "btn.RateUs", "btn.PrivacyPolicy", "btn.btn_MoreGameClick"}) {
+        engine.ForEachNode([&](SceneNode& node) {
+            if (node.name() == button && node.activeInHierarchy()) node.GetComponent<Button>()->Click();
+        });
+    }
+    EXPECT_EQ(engine.urlOpener().opened(), GetParam().opened);
+    EXPECT_EQ(GameConstants::_RateUs, GetParam().opened[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoreLinksTest,
+    ::testing::Values(
+        LinkCase{"Defaults",
+                 {},
+                 {"https://play.google.com/store/apps/developer?id=pizzacab",
+                  "https://play.google.com/store/apps/details?id=com.pizzacab.taxi", "https://pizzacab.games/privacy-policy",
+                  "https://play.google.com/store/apps/developer?id=pizzacab"}},
+        LinkCase{"AStoreAppLinkAndAPageOfOtherApps",
+                 {{"storeAppLink", "market://details?id="},
+                  {"storeAddress", "https://store.example"},
+                  {"developerId", "acme"},
+                  {"moreAppsUrl", "https://acme.example/apps"}},
+                 {"https://acme.example/apps", "market://details?id=com.pizzacab.taxi", "https://pizzacab.games/privacy-policy",
+                  "https://store.example/store/apps/developer?id=acme"}},
+        LinkCase{"AnotherStoreAndPackage",
+                 {{"storeAddress", "https://store.example"}, {"applicationId", "org.example.cab"}},
+                 {"https://play.google.com/store/apps/developer?id=pizzacab",
+                  "https://store.example/store/apps/details?id=org.example.cab", "https://pizzacab.games/privacy-policy",
+                  "https://store.example/store/apps/developer?id=pizzacab"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, QuickDriveStoresTheLevelAndKeepsTheMode) {
     OpenMenu();

@@ -32,6 +32,9 @@ protected:
         }
     }
 
+public:
+    // The options of the fixture's engine, for a test that must make its own (with other
+    // settings or a data directory) and so cannot use the fixture's.
     static EngineOptions Options(const char* reachability = "offline") {
         EngineOptions o;
         o.echoLog = false;
@@ -42,6 +45,8 @@ protected:
         o.settings.Set("networkReachability", std::string(reachability));
         return o;
     }
+
+protected:
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(kStep);
