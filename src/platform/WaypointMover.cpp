@@ -26,7 +26,9 @@ constexpr float kNone = std::numeric_limits<float>::infinity();
 
 float Wrap(float d, float length) {
     if (length <= 0) return 0;
-    d = std::fmod(d, length);
+    // Within a length either side of zero fmod returns d itself, to the bit; the traffic's
+    // distances nearly always are, and fmodf cost a tenth of its step.
+    if (!(d > -length && d < length)) d = std::fmod(d, length);
     return d < 0 ? d + length : d;
 }
 

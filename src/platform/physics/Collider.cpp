@@ -68,7 +68,7 @@ void Collider::Attach() {
         SceneNode& bodyNode = rigidbody_->node();
         Vec3 local = bodyNode.rotation().Inverse() * (node().position() + node().rotation() * center - bodyNode.position());
         offset.Set(local.x, local.z);
-        angle = -(node().rotation().EulerAngles().y - bodyNode.rotation().EulerAngles().y) * kDegToRad;
+        angle = -(node().rotation().Heading() - bodyNode.rotation().Heading()) * kDegToRad;
     } else {
         ownBody_ = physics.CreateBody(node(), false, false);
         body = ownBody_;
@@ -94,6 +94,7 @@ void Collider::Attach() {
     def.density = 1;
     def.userData.pointer = id_;
     fixture_ = body->CreateFixture(&def);
+    physics.shapesChanged_ = true;
     if (rigidbody_) {
         rigidbody_->colliders_.push_back(this);
         rigidbody_->ApplyMass();

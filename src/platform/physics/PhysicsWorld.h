@@ -61,6 +61,7 @@ public:
     void Unregister(Collider& collider);
 
 private:
+    friend class Collider;
     friend class Rigidbody;
     class Listener;
     enum class Phase { Enter, Stay, Exit };
@@ -82,6 +83,7 @@ private:
     void Send(const Relation& r, Phase phase);
     static void Deliver(Component& c, bool trigger, Phase phase, Collider& other, Collision& collision);
     void SyncIntoBodies();
+    void SettleStillBodies();
     void SyncFromBodies();
 
     Engine& engine_;
@@ -94,6 +96,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::uint32_t nextId_ = 1;
     bool changed_ = false;  // an overlap may have ended since live_ was taken
+    bool shapesChanged_ = false;  // a shape or body came into the world since the last step
     bool stepping_ = false;
     bool sending_ = false;
 };
