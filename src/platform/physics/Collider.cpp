@@ -71,6 +71,7 @@ void Collider::Attach() {
         angle = -(node().rotation().Heading() - bodyNode.rotation().Heading()) * kDegToRad;
     } else {
         ownBody_ = physics.CreateBody(node(), false, false);
+        physics.AddStanding(*this);
         body = ownBody_;
         offset.Set(center.x, center.z);
         angle = 0;
@@ -106,6 +107,7 @@ void Collider::Detach() {
     PhysicsWorld& physics = engine().physics();
     if (ownBody_) {
         physics.DestroyBody(ownBody_);
+        physics.RemoveStanding(*this);
         ownBody_ = nullptr;
     } else if (fixture_ && rigidbody_ && rigidbody_->body_) {
         rigidbody_->body_->DestroyFixture(fixture_);

@@ -160,6 +160,14 @@ void PhysicsWorld::SendEndedOverlaps() {
     sending_ = false;
 }
 
+// Kept in the order of their ids, the order in which the teleports reach Box2D's broad-phase.
+void PhysicsWorld::AddStanding(Collider& collider) {
+    auto at = std::lower_bound(standing_.begin(), standing_.end(), collider.id_, [](Collider* c, std::uint32_t id) { return c->id_ < id; });
+    standing_.insert(at, &collider);
+}
+
+void PhysicsWorld::RemoveStanding(Collider& collider) { std::erase(standing_, &collider); }
+
 void PhysicsWorld::SyncIntoBodies() {
     auto teleportIfMoved = [](b2Body* body, SceneNode& node, std::uint64_t& synced) {
         std::uint64_t stamp = node.poseStamp();
@@ -175,9 +183,7 @@ void PhysicsWorld::SyncIntoBodies() {
         teleportIfMoved(rb->body_, rb->node(), rb->syncedStamp_);
         if (rb->syncedStamp_ != synced) rb->stillSteps_ = 0;
     }
-    for (auto& [id, c] : colliders_) {
-        if (c->ownBody_) teleportIfMoved(c->ownBody_, c->node(), c->syncedStamp_);
-    }
+    for (Collider* c : standing_) teleportIfMoved(c->ownBody_, c->node(), c->syncedStamp_);
 }
 
 // Box2D solves every awake body as an island of its own or with what it touches, and times each

@@ -82,6 +82,8 @@ private:
     bool Holds(const Relation& r);
     void Send(const Relation& r, Phase phase);
     static void Deliver(Component& c, bool trigger, Phase phase, Collider& other, Collision& collision);
+    void AddStanding(Collider& collider);
+    void RemoveStanding(Collider& collider);
     void SyncIntoBodies();
     void SettleStillBodies();
     void SyncFromBodies();
@@ -94,6 +96,7 @@ private:
     Relations relations_;  // as of the last events sent
     Relations live_;       // the overlaps that hold now, while changed_ is false
     std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> standing_;  // the colliders with bodies of their own, by id as in colliders_
     std::uint32_t nextId_ = 1;
     bool changed_ = false;  // an overlap may have ended since live_ was taken
     bool shapesChanged_ = false;  // a shape or body came into the world since the last step
