@@ -106,11 +106,24 @@ float MeetingAlong(const WaypointRoute& path, float from, float reach, float hal
 // --- WaypointRoute ---
 
 Vec3 WaypointRoute::PointAt(float d) const {
+    std::size_t stretch = points.size();  // none known: a search
+    return PointAt(d, stretch);
+}
+
+Vec3 WaypointRoute::PointAt(float d, std::size_t& stretch) const {
     if (points.empty()) return {};
     d = Wrap(d, length());
-    auto it = std::upper_bound(distances.begin(), distances.end(), d);
-    std::size_t i = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - distances.begin()) - 1));
-    i = std::min(i, points.size() - 1);
+    // The last point at or before d, as a search of the distances finds it (the first and the
+    // last stretch take what lies beyond them), walking from the stretch given.
+    std::size_t last = points.size() - 1, i = stretch;
+    if (i > last || std::isnan(d)) {
+        auto it = std::upper_bound(distances.begin(), distances.end(), d);
+        i = std::min(last, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - distances.begin()) - 1)));
+    } else {
+        while (i > 0 && distances[i] > d) --i;
+        while (i < last && distances[i + 1] <= d) ++i;
+    }
+    stretch = i;
     const Vec3& a = points[i];
     const Vec3& b = points[(i + 1) % points.size()];
     float span = distances[i + 1] - distances[i];
@@ -118,8 +131,11 @@ Vec3 WaypointRoute::PointAt(float d) const {
     return a + (b - a) * t;
 }
 
-Vec3 WaypointRoute::DirectionAt(float d) const {
-    Vec3 delta = PointAt(d + 3) - PointAt(d - 1);  // looking a little ahead rounds the corners
+Vec3 WaypointRoute::DirectionAt(float d) const { return DirectionAt(d, points.size()); }
+
+Vec3 WaypointRoute::DirectionAt(float d, std::size_t stretch) const {
+    std::size_t behind = stretch;
+    Vec3 delta = PointAt(d + 3, stretch) - PointAt(d - 1, behind);  // looking a little ahead rounds the corners
     float len = delta.Length();
     return len > 0 ? delta * (1 / len) : Vec3{0, 0, 1};
 }
@@ -327,9 +343,9 @@ void WaypointMover::Place(float advance, bool teleport) {
     if (!system || route < 0 || route >= static_cast<int>(system->routes.size())) return;
     const WaypointRoute& path = system->routes[static_cast<std::size_t>(route)];
     distance = Wrap(distance + advance, path.length());
-    Vec3 p = path.PointAt(distance);
+    Vec3 p = path.PointAt(distance, stretch_);
     p.y = node().position().y;
-    Vec3 dir = path.DirectionAt(distance);
+    Vec3 dir = path.DirectionAt(distance, stretch_);
     if (tracked_) system->grid_.Move(this, position_, p);
     position_ = p;
     heading_ = dir;

@@ -27,6 +27,10 @@ struct WaypointRoute {
     // The point at a distance along the loop, and the direction of travel there.
     Vec3 PointAt(float distance) const;
     Vec3 DirectionAt(float distance) const;
+    // The same, starting from the stretch (index of its first point) found for a distance near
+    // this one, which `stretch` then holds: a car that keeps it never searches its route.
+    Vec3 PointAt(float distance, std::size_t& stretch) const;
+    Vec3 DirectionAt(float distance, std::size_t stretch) const;
     // Builds the distances; junctions are squares (centre, half size) the route may pass through.
     void Finish(const std::vector<std::pair<Vec3, float>>& junctions);
 };
@@ -106,6 +110,7 @@ private:
     double resumeAt_ = -1;  // game time of a timed pause's end
     bool enabled_ = true;
     float speed_ = 0;
+    std::size_t stretch_ = 0;       // of its route, at `distance` as Place last put it
     Vec3 position_;                 // where Place last put the car
     Vec3 heading_{0, 0, 1};        // its direction of travel there
     int holding_ = -1;   // the junction this mover has reserved
