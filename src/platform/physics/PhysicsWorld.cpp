@@ -197,7 +197,10 @@ void PhysicsWorld::SyncIntoBodies() {
 void PhysicsWorld::SettleStillBodies() {
     for (Rigidbody* rb : bodies_) {
         b2Body* body = rb->body_;
-        if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
+        if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) {
+            rb->stillSteps_ = 0;
+            continue;
+        }
         b2Vec2 v = body->GetLinearVelocity();
         if (v.x != 0 || v.y != 0 || body->GetAngularVelocity() != 0) {
             rb->stillSteps_ = 0;
