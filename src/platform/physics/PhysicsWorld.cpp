@@ -162,8 +162,8 @@ void PhysicsWorld::SendEndedOverlaps() {
 
 // Kept in the order of their ids, the order in which the teleports reach Box2D's broad-phase.
 void PhysicsWorld::AddStanding(Collider& collider) {
-    auto at = std::lower_bound(standing_.begin(), standing_.end(), collider.id_, [](Collider* c, std::uint32_t id) { return c->id_ < id; });
-    standing_.insert(at, &collider);
+    auto before = [](const Collider* c, std::uint32_t id) { return c->id_ < id; };
+    standing_.insert(std::lower_bound(standing_.begin(), standing_.end(), collider.id_, before), &collider);
 }
 
 void PhysicsWorld::RemoveStanding(Collider& collider) { std::erase(standing_, &collider); }
