@@ -173,19 +173,29 @@ void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSq
 
 void WaypointSystem::AddObstacle(SceneNode& node, Vec3 halfExtents) { obstacles_.push_back({&node, halfExtents}); }
 
+const WaypointSystem::Obstacle& WaypointSystem::Read(Obstacle& o, const SceneNode& node) {
+    std::uint64_t stamp = node.poseStamp();
+    if (o.read && o.stamp == stamp) return o;
+    o.centre = node.position();
+    o.forward = node.forward();
+    o.right = node.right();
+    o.centre.y = o.forward.y = o.right.y = 0;
+    o.stamp = stamp;
+    o.read = true;
+    return o;
+}
+
 float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth) const {
     float nearest = kNone;
     Vec3 start = path.PointAt(from);
-    for (const Obstacle& o : obstacles_) {
+    for (Obstacle& o : obstacles_) {
         const SceneNode* n = o.node.get();
         if (!n || !n->activeInHierarchy()) continue;
-        Vec3 centre = n->position();
-        centre.y = 0;
+        const Obstacle& seen = Read(o, *n);
+        Vec3 centre = seen.centre, forward = seen.forward, right = seen.right;
         // The way ahead never leaves the circle of `reach` round its start.
         float radius = std::sqrt(o.half.x * o.half.x + o.half.z * o.half.z);
         if (Vec3::Distance(centre, Vec3{start.x, 0, start.z}) > reach + radius + halfWidth) continue;
-        Vec3 forward = n->forward(), right = n->right();
-        forward.y = right.y = 0;
         Outline box;
         box.size = 4;
         box.points[0] = centre + forward * o.half.z + right * o.half.x;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -63,7 +64,13 @@ private:
     struct Obstacle {
         WeakRef<SceneNode> node;
         Vec3 half;
+        // Its pose on the ground as last read, and the node's pose stamp then: every mover looks
+        // at it every step, and it is read again only once it moved.
+        bool read = false;
+        std::uint64_t stamp = 0;
+        Vec3 centre, forward, right;
     };
+    static const Obstacle& Read(Obstacle& o, const SceneNode& node);
     bool TryReserve(int junction, WaypointMover& mover, Vec3 exitPoint);
     void Release(int junction, const WaypointMover& mover);
     void Track(WaypointMover& mover);
@@ -72,7 +79,7 @@ private:
     std::vector<WaypointMover*> movers_;
     detail::MoverGrid grid_;  // movers_ by where they stand
     std::map<int, const WaypointMover*> holders_;
-    std::vector<Obstacle> obstacles_;
+    mutable std::vector<Obstacle> obstacles_;
 };
 
 // Moves its car along a route of a WaypointSystem at up to maxSpeed, keeping its distance from
