@@ -8,7 +8,7 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 float WrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
+    if (!(d > -360.0f && d < 360.0f)) d = std::fmod(d, 360.0f);  // within a turn fmod returns d itself
     if (d < 0) d += 360.0f;
     // Rounding can turn a tiny negative angle into exactly 360.
     return d >= 360.0f ? 0.0f : d;
@@ -44,18 +44,16 @@ Vec3 Quat::operator*(Vec3 v) const {
 
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler(): q = Ry * Rx * Rz.
-    float sinX = 2.0f * (w * x - y * z);
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::abs(sinX) > 0.9999f) {
-        // Looking straight up or down: heading and roll share one axis; put it all in the heading.
-        ex = std::asin(sinX);
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
-        ez = 0;
-    } else {
-        ex = std::asin(sinX);
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
-    }
-    return {WrapDegrees(ex / kDegToRad), WrapDegrees(ey / kDegToRad), WrapDegrees(ez / kDegToRad)};
+    float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
+    // Looking straight up or down, heading and roll share one axis: Heading() puts it all in the heading.
+    float ex = std::asin(sinX);
+    float ez = std::abs(sinX) > 0.9999f ? 0 : std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    return {WrapDegrees(ex / kDegToRad), Heading(), WrapDegrees(ez / kDegToRad)};
+}
+
+float Quat::Heading() const {
+    float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
+    float ey = std::abs(sinX) > 0.9999f ? std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z))
+                                        : std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    return WrapDegrees(ey / kDegToRad);
 }

@@ -13,6 +13,7 @@ struct Quat {
     static Quat AngleAxis(float degrees, Vec3 axis);
 
     Vec3 EulerAngles() const;          // degrees, each in [0, 360)
+    float Heading() const;             // EulerAngles().y alone, to the bit, without the other two
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;      // rotates v
     Quat Inverse() const { return {-x, -y, -z, w}; }

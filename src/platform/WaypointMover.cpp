@@ -26,7 +26,9 @@ constexpr float kNone = std::numeric_limits<float>::infinity();
 
 float Wrap(float d, float length) {
     if (length <= 0) return 0;
-    d = std::fmod(d, length);
+    // Within a length either side of zero fmod returns d itself, to the bit; the traffic's
+    // distances nearly always are, and fmodf cost a tenth of its step.
+    if (!(d > -length && d < length)) d = std::fmod(d, length);
     return d < 0 ? d + length : d;
 }
 
@@ -104,11 +106,24 @@ float MeetingAlong(const WaypointRoute& path, float from, float reach, float hal
 // --- WaypointRoute ---
 
 Vec3 WaypointRoute::PointAt(float d) const {
+    std::size_t stretch = points.size();  // none known: a search
+    return PointAt(d, stretch);
+}
+
+Vec3 WaypointRoute::PointAt(float d, std::size_t& stretch) const {
     if (points.empty()) return {};
     d = Wrap(d, length());
-    auto it = std::upper_bound(distances.begin(), distances.end(), d);
-    std::size_t i = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - distances.begin()) - 1));
-    i = std::min(i, points.size() - 1);
+    // The last point at or before d, as a search of the distances finds it (the first and the
+    // last stretch take what lies beyond them), walking from the stretch given.
+    std::size_t last = points.size() - 1, i = stretch;
+    if (i > last || std::isnan(d)) {
+        auto it = std::upper_bound(distances.begin(), distances.end(), d);
+        i = std::min(last, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - distances.begin()) - 1)));
+    } else {
+        while (i > 0 && distances[i] > d) --i;
+        while (i < last && distances[i + 1] <= d) ++i;
+    }
+    stretch = i;
     const Vec3& a = points[i];
     const Vec3& b = points[(i + 1) % points.size()];
     float span = distances[i + 1] - distances[i];
@@ -116,8 +131,11 @@ Vec3 WaypointRoute::PointAt(float d) const {
     return a + (b - a) * t;
 }
 
-Vec3 WaypointRoute::DirectionAt(float d) const {
-    Vec3 delta = PointAt(d + 3) - PointAt(d - 1);  // looking a little ahead rounds the corners
+Vec3 WaypointRoute::DirectionAt(float d) const { return DirectionAt(d, points.size()); }
+
+Vec3 WaypointRoute::DirectionAt(float d, std::size_t stretch) const {
+    std::size_t behind = stretch;
+    Vec3 delta = PointAt(d + 3, stretch) - PointAt(d - 1, behind);  // looking a little ahead rounds the corners
     float len = delta.Length();
     return len > 0 ? delta * (1 / len) : Vec3{0, 0, 1};
 }
@@ -155,19 +173,29 @@ void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSq
 
 void WaypointSystem::AddObstacle(SceneNode& node, Vec3 halfExtents) { obstacles_.push_back({&node, halfExtents}); }
 
+const WaypointSystem::Obstacle& WaypointSystem::Read(Obstacle& o, const SceneNode& node) {
+    std::uint64_t stamp = node.poseStamp();
+    if (o.read && o.stamp == stamp) return o;
+    o.centre = node.position();
+    o.forward = node.forward();
+    o.right = node.right();
+    o.centre.y = o.forward.y = o.right.y = 0;
+    o.stamp = stamp;
+    o.read = true;
+    return o;
+}
+
 float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth) const {
     float nearest = kNone;
     Vec3 start = path.PointAt(from);
-    for (const Obstacle& o : obstacles_) {
+    for (Obstacle& o : obstacles_) {
         const SceneNode* n = o.node.get();
         if (!n || !n->activeInHierarchy()) continue;
-        Vec3 centre = n->position();
-        centre.y = 0;
+        const Obstacle& seen = Read(o, *n);
+        Vec3 centre = seen.centre, forward = seen.forward, right = seen.right;
         // The way ahead never leaves the circle of `reach` round its start.
         float radius = std::sqrt(o.half.x * o.half.x + o.half.z * o.half.z);
         if (Vec3::Distance(centre, Vec3{start.x, 0, start.z}) > reach + radius + halfWidth) continue;
-        Vec3 forward = n->forward(), right = n->right();
-        forward.y = right.y = 0;
         Outline box;
         box.size = 4;
         box.points[0] = centre + forward * o.half.z + right * o.half.x;
@@ -325,9 +353,9 @@ void WaypointMover::Place(float advance, bool teleport) {
     if (!system || route < 0 || route >= static_cast<int>(system->routes.size())) return;
     const WaypointRoute& path = system->routes[static_cast<std::size_t>(route)];
     distance = Wrap(distance + advance, path.length());
-    Vec3 p = path.PointAt(distance);
+    Vec3 p = path.PointAt(distance, stretch_);
     p.y = node().position().y;
-    Vec3 dir = path.DirectionAt(distance);
+    Vec3 dir = path.DirectionAt(distance, stretch_);
     if (tracked_) system->grid_.Move(this, position_, p);
     position_ = p;
     heading_ = dir;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct WaypointRoute {
     // The point at a distance along the loop, and the direction of travel there.
     Vec3 PointAt(float distance) const;
     Vec3 DirectionAt(float distance) const;
+    // The same, starting from the stretch (index of its first point) found for a distance near
+    // this one, which `stretch` then holds: a car that keeps it never searches its route.
+    Vec3 PointAt(float distance, std::size_t& stretch) const;
+    Vec3 DirectionAt(float distance, std::size_t stretch) const;
     // Builds the distances; junctions are squares (centre, half size) the route may pass through.
     void Finish(const std::vector<std::pair<Vec3, float>>& junctions);
 };
@@ -59,7 +64,13 @@ private:
     struct Obstacle {
         WeakRef<SceneNode> node;
         Vec3 half;
+        // Its pose on the ground as last read, and the node's pose stamp then: every mover looks
+        // at it every step, and it is read again only once it moved.
+        bool read = false;
+        std::uint64_t stamp = 0;
+        Vec3 centre, forward, right;
     };
+    static const Obstacle& Read(Obstacle& o, const SceneNode& node);
     bool TryReserve(int junction, WaypointMover& mover, Vec3 exitPoint);
     void Release(int junction, const WaypointMover& mover);
     void Track(WaypointMover& mover);
@@ -68,7 +79,7 @@ private:
     std::vector<WaypointMover*> movers_;
     detail::MoverGrid grid_;  // movers_ by where they stand
     std::map<int, const WaypointMover*> holders_;
-    std::vector<Obstacle> obstacles_;
+    mutable std::vector<Obstacle> obstacles_;
 };
 
 // Moves its car along a route of a WaypointSystem at up to maxSpeed, keeping its distance from
@@ -106,6 +117,7 @@ private:
     double resumeAt_ = -1;  // game time of a timed pause's end
     bool enabled_ = true;
     float speed_ = 0;
+    std::size_t stretch_ = 0;       // of its route, at `distance` as Place last put it
     Vec3 position_;                 // where Place last put the car
     Vec3 heading_{0, 0, 1};        // its direction of travel there
     int holding_ = -1;   // the junction this mover has reserved

@@ -20,6 +20,13 @@ struct Ears : Component {
     int Count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
 };
 
+// Drives a kinematic body to `target` each physics step, standing still while it is there.
+struct Shuttle : Component {
+    Rigidbody* body = nullptr;
+    Vec3 target;
+    void FixedUpdate() override { body->MovePosition(target, Quat::Identity()); }
+};
+
 class PhysicsTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -263,6 +270,31 @@ TEST_F(PhysicsTest, SettingANodesPoseTeleportsItsBody) {
     car->SetAngularVelocity(90);  // a quarter turn a second, toward +x
     Frames(50, 0.02);
     EXPECT_NEAR(car->node().eulerAngles().y, 180.0f, 3.0f);  // angular drag takes a little
+}
+
+// Physics lets a kinematic body that stands still and touches nothing sleep through the step;
+// one told to move again moves at once, and one standing still is hit as ever.
+TEST_F(PhysicsTest, AKinematicBodyThatStoodStillMovesWhenToldAndIsHitWhileStanding) {
+    SceneNode& vanNode = engine.activeScene()->root().AddChild("van");
+    vanNode.SetTag("Van");
+    vanNode.SetPosition({-20, 0, 0});
+    Rigidbody& van = vanNode.AddComponent<Rigidbody>();
+    van.SetKinematic(true);
+    Collider::AddBox(vanNode, {2, 1, 4});
+    Shuttle& shuttle = vanNode.AddComponent<Shuttle>();
+    shuttle.body = &van;
+    shuttle.target = {-20, 0, 0};
+    Frames(50, 0.02);  // a second standing
+    shuttle.target = {-20, 0, 1};
+    Frames(1, 0.02);
+    EXPECT_NEAR(vanNode.position().z, 1.0f, 1e-4f);
+    Frames(50, 0.02);
+
+    car->SetVelocity({-10, 0, 0});  // into the standing van, 18 m off
+    Frames(150, 0.02);
+    EXPECT_EQ(ears->Count("hit Van"), 1);
+    EXPECT_GT(car->node().position().x, -19.0f);  // held by the van, not through it
+    EXPECT_NEAR(vanNode.position().z, 1.0f, 1e-4f);
 }
 
 }  // namespace

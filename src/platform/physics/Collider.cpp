@@ -68,9 +68,10 @@ void Collider::Attach() {
         SceneNode& bodyNode = rigidbody_->node();
         Vec3 local = bodyNode.rotation().Inverse() * (node().position() + node().rotation() * center - bodyNode.position());
         offset.Set(local.x, local.z);
-        angle = -(node().rotation().EulerAngles().y - bodyNode.rotation().EulerAngles().y) * kDegToRad;
+        angle = -(node().rotation().Heading() - bodyNode.rotation().Heading()) * kDegToRad;
     } else {
         ownBody_ = physics.CreateBody(node(), false, false);
+        physics.AddStanding(*this);
         body = ownBody_;
         offset.Set(center.x, center.z);
         angle = 0;
@@ -94,6 +95,7 @@ void Collider::Attach() {
     def.density = 1;
     def.userData.pointer = id_;
     fixture_ = body->CreateFixture(&def);
+    physics.shapesChanged_ = true;
     if (rigidbody_) {
         rigidbody_->colliders_.push_back(this);
         rigidbody_->ApplyMass();
@@ -105,6 +107,7 @@ void Collider::Detach() {
     PhysicsWorld& physics = engine().physics();
     if (ownBody_) {
         physics.DestroyBody(ownBody_);
+        physics.RemoveStanding(*this);
         ownBody_ = nullptr;
     } else if (fixture_ && rigidbody_ && rigidbody_->body_) {
         rigidbody_->body_->DestroyFixture(fixture_);

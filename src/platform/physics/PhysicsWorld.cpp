@@ -25,7 +25,7 @@ std::pair<std::uint32_t, std::uint32_t> PairOf(b2Contact* c) {
 
 // A node's heading (turn about y, degrees) as a Box2D angle: the ground's x-z plane is Box2D's
 // x-y plane, and a turn toward +x is clockwise seen from above.
-float AngleOf(const Quat& rotation) { return -rotation.EulerAngles().y * kDegToRad; }
+float AngleOf(const Quat& rotation) { return -rotation.Heading() * kDegToRad; }
 
 }  // namespace
 
@@ -160,6 +160,14 @@ void PhysicsWorld::SendEndedOverlaps() {
     sending_ = false;
 }
 
+// Kept in the order of their ids, the order in which the teleports reach Box2D's broad-phase.
+void PhysicsWorld::AddStanding(Collider& collider) {
+    auto before = [](const Collider* c, std::uint32_t id) { return c->id_ < id; };
+    standing_.insert(std::lower_bound(standing_.begin(), standing_.end(), collider.id_, before), &collider);
+}
+
+void PhysicsWorld::RemoveStanding(Collider& collider) { std::erase(standing_, &collider); }
+
 void PhysicsWorld::SyncIntoBodies() {
     auto teleportIfMoved = [](b2Body* body, SceneNode& node, std::uint64_t& synced) {
         std::uint64_t stamp = node.poseStamp();
@@ -170,11 +178,41 @@ void PhysicsWorld::SyncIntoBodies() {
         synced = stamp;
     };
     for (Rigidbody* rb : bodies_) {
-        if (rb->body_ && rb->body_->IsEnabled()) teleportIfMoved(rb->body_, rb->node(), rb->syncedStamp_);
+        if (!rb->body_ || !rb->body_->IsEnabled()) continue;
+        std::uint64_t synced = rb->syncedStamp_;
+        teleportIfMoved(rb->body_, rb->node(), rb->syncedStamp_);
+        if (rb->syncedStamp_ != synced) rb->stillSteps_ = 0;
     }
-    for (auto& [id, c] : colliders_) {
-        if (c->ownBody_) teleportIfMoved(c->ownBody_, c->node(), c->syncedStamp_);
+    for (Collider* c : standing_) teleportIfMoved(c->ownBody_, c->node(), c->syncedStamp_);
+}
+
+// Box2D solves every awake body as an island of its own or with what it touches, and times each
+// island on the wall clock (several clock reads an island a step). A kinematic body that stands
+// still and touches nothing changes nothing in such a step: its position gains zero, and from
+// its second still step on its shapes' place in the broad-phase stays as it is. Such a body is
+// put to sleep for the step, which Box2D then skips; the step's outcome is the same to the bit.
+// Whatever wakes it (a MovePosition, a contact that begins, a teleport) gives it the same sleep
+// time, zero, as it would have had awake. A body with any contact is left awake, as are all in a
+// step after a shape or body came into the world (Box2D looks for its contacts during the step).
+void PhysicsWorld::SettleStillBodies() {
+    for (Rigidbody* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) {
+            rb->stillSteps_ = 0;
+            continue;
+        }
+        b2Vec2 v = body->GetLinearVelocity();
+        if (v.x != 0 || v.y != 0 || body->GetAngularVelocity() != 0) {
+            rb->stillSteps_ = 0;
+            continue;
+        }
+        // A body that Box2D put to sleep itself may have moved in its last awake step: it counts
+        // from its first still step awake.
+        if (!body->IsAwake() && rb->stillSteps_ == 0) continue;
+        if (rb->stillSteps_ > 0 && !shapesChanged_ && body->IsAwake() && !body->GetContactList()) body->SetAwake(false);
+        ++rb->stillSteps_;
     }
+    shapesChanged_ = false;
 }
 
 void PhysicsWorld::SyncFromBodies() {
@@ -193,6 +231,7 @@ void PhysicsWorld::SyncFromBodies() {
 void PhysicsWorld::Step(double seconds) {
     SendEndedOverlaps();
     SyncIntoBodies();
+    SettleStillBodies();
     stepping_ = true;
     world_->Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
     stepping_ = false;

@@ -61,6 +61,7 @@ public:
     void Unregister(Collider& collider);
 
 private:
+    friend class Collider;
     friend class Rigidbody;
     class Listener;
     enum class Phase { Enter, Stay, Exit };
@@ -81,7 +82,10 @@ private:
     bool Holds(const Relation& r);
     void Send(const Relation& r, Phase phase);
     static void Deliver(Component& c, bool trigger, Phase phase, Collider& other, Collision& collision);
+    void AddStanding(Collider& collider);
+    void RemoveStanding(Collider& collider);
     void SyncIntoBodies();
+    void SettleStillBodies();
     void SyncFromBodies();
 
     Engine& engine_;
@@ -92,8 +96,10 @@ private:
     Relations relations_;  // as of the last events sent
     Relations live_;       // the overlaps that hold now, while changed_ is false
     std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> standing_;  // the colliders with bodies of their own, by id as in colliders_
     std::uint32_t nextId_ = 1;
     bool changed_ = false;  // an overlap may have ended since live_ was taken
+    bool shapesChanged_ = false;  // a shape or body came into the world since the last step
     bool stepping_ = false;
     bool sending_ = false;
 };

@@ -22,6 +22,7 @@ void Rigidbody::OnEnable() {
         physics.bodies_.push_back(this);
     } else {
         body_->SetEnabled(true);
+        physics.shapesChanged_ = true;
     }
     syncedStamp_ = 0;  // take the node's pose before the next step
 }
@@ -66,6 +67,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
     kinematic_ = kinematic;
     if (!body_) return;
     body_->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+    engine().physics().shapesChanged_ = true;
     body_->SetLinearVelocity(b2Vec2(0, 0));
     body_->SetAngularVelocity(0);
     ApplyMass();
@@ -100,7 +102,7 @@ void Rigidbody::MovePosition(Vec3 position, Quat rotation) {
     double step = engine().time().fixedDeltaTime();
     b2Vec2 from = body_->GetPosition();
     body_->SetLinearVelocity(b2Vec2(static_cast<float>((position.x - from.x) / step), static_cast<float>((position.z - from.y) / step)));
-    float target = -rotation.EulerAngles().y * kDegToRad;
+    float target = -rotation.Heading() * kDegToRad;
     float turn = std::remainder(target - body_->GetAngle(), 2 * std::numbers::pi_v<float>);
     body_->SetAngularVelocity(static_cast<float>(turn / step));
     body_->SetAwake(true);

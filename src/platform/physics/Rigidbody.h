@@ -47,4 +47,6 @@ private:
     bool kinematic_ = false;
     std::vector<Collider*> colliders_;
     std::uint64_t syncedStamp_ = 0;  // the node's pose stamp when body and node last agreed
+    // Physics steps in a row in which this kinematic body stood still: no velocity, no teleport.
+    int stillSteps_ = 0;
 };
