@@ -287,7 +287,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
 void SdlFrontend::Draw(Engine& engine) {
     ++frame_;
     touchControls_.AfterFrame(engine);
-    SDL_SetRenderDrawColor(renderer_, 46, 52, 58, 255);
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
     SDL_RenderClear(renderer_);
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

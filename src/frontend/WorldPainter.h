@@ -11,6 +11,7 @@ class GeometryBatch;
 }
 class Camera;
 class EffectsPainter;
+class StillLayer;
 class Engine;
 
 // Draws the world as one camera sees it into a viewport of the window: every listed shape by
@@ -35,4 +36,5 @@ private:
     int lastFrame_ = -1;
     TargetArrow targetArrow_;
     std::unique_ptr<EffectsPainter> effects_;  // tyre marks, smoke and sparks, drawn between the layers
+    std::unique_ptr<StillLayer> still_;        // the main view's ground while it stands
 };
