@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -32,6 +34,13 @@ namespace {
 
 constexpr float kReferenceW = 1280, kReferenceH = 720;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+void ReportFirstFrame() {
+    const char* startedAt = std::getenv("PIZZACAB_STARTED_AT");
+    if (!startedAt || !*startedAt) return;
+    long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "pizzacab: first frame shown %.1f ms after exec\n", static_cast<double>(now - std::atoll(startedAt)) / 1e6);
+}
 
 }  // namespace
 
@@ -62,6 +71,12 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
             SDL_SetWindowIcon(f->window_, s);
             SDL_FreeSurface(s);
         }
+    }
+    // Asked for the software renderer, SDL would first try to put an OpenGL texture behind the
+    // window's pixels (a tenth of a second under a virtual X server); the window's own
+    // framebuffer shows the same pixels.
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && SDL_strcasecmp(asked, "software") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->renderer_) f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -324,7 +339,11 @@ void SdlFrontend::Draw(Engine& engine) {
     });
 }
 
-void SdlFrontend::Present() { SDL_RenderPresent(renderer_); }
+void SdlFrontend::Present() {
+    SDL_RenderPresent(renderer_);
+    if (!shownOnce_) ReportFirstFrame();
+    shownOnce_ = true;
+}
 
 std::vector<unsigned char> SdlFrontend::Capture(int& w, int& h) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
