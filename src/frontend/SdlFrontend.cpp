@@ -135,6 +135,7 @@ SdlFrontend::~SdlFrontend() {
     }
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (pad_) SDL_GameControllerClose(pad_);
+    world_.DestroyTextures();  // before the renderer they belong to
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();

@@ -29,6 +29,11 @@ WorldPainter::WorldPainter()
       still_(std::make_unique<StillLayer>()) {}
 WorldPainter::~WorldPainter() = default;
 
+void WorldPainter::DestroyTextures() {
+    art_ = std::make_unique<ArtPainter>();
+    still_ = std::make_unique<StillLayer>();
+}
+
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
     const Camera* camera = &cam;
     float vx = viewport.x, vy = viewport.y, w = viewport.w, h = viewport.h;

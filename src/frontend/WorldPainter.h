@@ -27,6 +27,9 @@ public:
     WorldPainter();
     ~WorldPainter();
     void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, int frame);
+    // Frees the textures kept for the pictures and the still ground; call it before their renderer
+    // goes (SDL frees a renderer's textures with it, and freeing one again afterwards crashes).
+    void DestroyTextures();
     // The main view's arrow toward the nearest target, and where that target was on screen.
     const TargetArrow& targetArrow() const { return targetArrow_; }
 
