@@ -94,11 +94,12 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         ((*effects_).*layer)(renderer, engine, view);
     };
     // The ground (the shapes up to the markings, first in the order) of the main view, which
-    // fills the window, comes from the still layer while the view stands.
+    // fills the window, comes from the still layer while the view stands, with SDL's software
+    // renderer (OpenGL draws the ground's triangles about as fast as it copies the layer).
     std::size_t ground = 0;
     while (ground < shapes.size() && shapes[ground]->layer <= Shape::kMarking) ++ground;
     StillLayer::Step still = StillLayer::Step::Straight;
-    if (arrow && vx == 0 && vy == 0) {
+    if (arrow && vx == 0 && vy == 0 && DrawsInSoftware(renderer)) {
         std::vector<const Shape*> groundShapes(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(ground));
         std::uint64_t key = StillLayer::KeyOf(view, w, h, quality, groundShapes);
         still = still_->Begin(renderer, key, static_cast<int>(w), static_cast<int>(h));

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "frontend/SdlFrontend.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -16,7 +18,12 @@ namespace {
 // player sees must follow the ground and the quality level all the same.
 class SdlFrontendStillGroundTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { UseOffscreenDrivers(); }
+    // The still layer is the software renderer's.
+    static void SetUpTestSuite() {
+        UseOffscreenDrivers();
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    static void TearDownTestSuite() { ::unsetenv("SDL_RENDER_DRIVER"); }
     SdlFrontendStillGroundTest() : engine([] {
         EngineOptions o;
         o.echoLog = false;

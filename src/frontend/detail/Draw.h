@@ -23,6 +23,14 @@ inline SDL_Color ToSdl(Color c, float opacity = 1) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * opacity)};
 }
 
+// Whether the renderer is SDL's software one, whose costs differ from a GPU's (and Mesa's CPU
+// rasteriser behind OpenGL): it fills pixel by pixel, so what saves pixels pays there, while
+// OpenGL pays for every extra draw call and change of render target instead.
+inline bool DrawsInSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // Fully opaque colour is drawn without blending: the same pixels, and SDL's software renderer
 // then fills straight into the frame instead of blending pixel by pixel. The renderer is left
 // blending, as the painters expect it.
