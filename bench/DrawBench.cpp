@@ -32,7 +32,12 @@ void Widen(Engine& engine) {
     for (std::size_t i = 0; i < Effects::kMaxPuffs; ++i) effects->AddPuff(at + Vec3{static_cast<float>(i % 8), 0, static_cast<float>(i / 8)}, 0.5f);
 }
 
-void DrawGamePlayFrame(benchmark::State& state, bool wide) {
+// How the view changes between the frames drawn: not at all (a car standing, or the benchmark's
+// widest view held), or turning by a quarter of a degree a frame, as it does with a car driving
+// round a bend, so that nothing of the frame before can be kept.
+enum class Motion { Standing, Turning };
+
+void DrawGamePlayFrame(benchmark::State& state, bool wide, Motion motion = Motion::Standing) {
     EngineOptions o;
     o.echoLog = false;
     o.assetsDirectory = PIZZACAB_ASSETS_DIR;
@@ -54,7 +59,13 @@ void DrawGamePlayFrame(benchmark::State& state, bool wide) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(window->renderer(), &info);
     state.SetLabel(info.name);
+    Camera* camera = Camera::main(engine);
+    Vec3 angles = camera ? camera->node().eulerAngles() : Vec3{};
     for (auto _ : state) {
+        if (motion == Motion::Turning && camera) {
+            angles.y += 0.25f;
+            camera->node().SetRotation(Quat::Euler(angles));
+        }
         window->Draw(engine);
         SDL_RenderFlush(window->renderer());
         // Reading one pixel waits until the frame is really drawn (GL queues its work).
@@ -65,8 +76,10 @@ void DrawGamePlayFrame(benchmark::State& state, bool wide) {
 }
 void BM_DrawGamePlayFrame(benchmark::State& state) { DrawGamePlayFrame(state, false); }
 void BM_DrawGamePlayFrameAtTopSpeed(benchmark::State& state) { DrawGamePlayFrame(state, true); }
+void BM_DrawGamePlayFrameTurningAtTopSpeed(benchmark::State& state) { DrawGamePlayFrame(state, true, Motion::Turning); }
 BENCHMARK(BM_DrawGamePlayFrame)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGamePlayFrameAtTopSpeed)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrameTurningAtTopSpeed)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

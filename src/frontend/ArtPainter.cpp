@@ -52,7 +52,9 @@ void ArtPainter::BeginFrame(int frame) {
 }
 
 SDL_Texture* ArtPainter::Texture(GeometryBatch& batch, const art::Sprite& sprite, const Scene& scene) {
-    return sprites_.Get(batch.renderer(), sprite, scene.view.ppm);
+    SDL_Texture* texture = sprites_.Get(batch.renderer(), sprite, scene.view.ppm);
+    if (!texture) ++leftOut_;
+    return texture;
 }
 
 bool ArtPainter::Visible(const Scene& scene, const Shape& shape, float x, float z, float radius) const {

@@ -26,6 +26,9 @@ public:
     bool Draw(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
     // A soft shadow under a car, a figure, a cone, or (with `tall`) a tree's, cast by its height.
     void DrawShadow(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape, bool tall);
+    // How many times a picture was left out so far because it was not painted yet (a later frame
+    // paints it): a picture kept for later frames is complete only while this stands still.
+    long leftOut() const { return leftOut_; }
 
 private:
     struct Motion {
@@ -49,4 +52,5 @@ private:
 
     SpriteCache sprites_;
     std::unordered_map<std::uint64_t, Motion> motion_;  // by the figure's node serial()
+    long leftOut_ = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/AudioClip.h"
@@ -14,6 +16,25 @@ namespace {
 
 // Bursts of letter ticks and clicks need more than SDL_mixer's default 8 channels.
 constexpr int kInitialChannels = 32;
+
+// Whether the machine has no way to play sound at all: no sound card, no sound server, and no
+// driver asked for. Trying SDL's drivers there costs a tenth of a second at start-up (its ALSA
+// driver waits for its device-watching thread when it shuts down after failing), so the game
+// goes to the dummy driver at once. Anything less certain is left to SDL to try.
+bool NoSoundAnywhere() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER") || set("PIPEWIRE_REMOTE") || set("JACK_DEFAULT_SERVER")) return false;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error)) return false;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::filesystem::path dir(runtime);
+        if (std::filesystem::exists(dir / "pulse" / "native", error) || std::filesystem::exists(dir / "pipewire-0", error)) return false;
+    }
+    return true;
+}
 
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -25,7 +46,14 @@ bool OpenDevice() {
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Log& log) {
-    if (!OpenDevice()) {
+    if (NoSoundAnywhere()) {
+        log.Info("Audio: no sound device (no sound card nor sound server); playing on silently");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (!OpenDevice()) {
+            log.Error(std::string("Audio: cannot open even the dummy driver: ") + SDL_GetError());
+            return nullptr;
+        }
+    } else if (!OpenDevice()) {
         log.Info(std::string("Audio: no sound device (") + SDL_GetError() + "); playing on silently");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (!OpenDevice()) {

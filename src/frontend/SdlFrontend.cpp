@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -51,6 +53,13 @@ bool OnSomeDisplay(int x, int y, int w) {
     return false;
 }
 
+void ReportFirstFrame() {
+    const char* startedAt = std::getenv("PIZZACAB_STARTED_AT");
+    if (!startedAt || !*startedAt) return;
+    long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "pizzacab: first frame shown %.1f ms after exec\n", static_cast<double>(now - std::atoll(startedAt)) / 1e6);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::string& why) {
@@ -86,6 +95,12 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
             SDL_SetWindowIcon(f->window_, s);
             SDL_FreeSurface(s);
         }
+    }
+    // Asked for the software renderer, SDL would first try to put an OpenGL texture behind the
+    // window's pixels (a tenth of a second under a virtual X server); the window's own
+    // framebuffer shows the same pixels.
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && SDL_strcasecmp(asked, "software") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->renderer_) f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -368,7 +383,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
 void SdlFrontend::Draw(Engine& engine) {
     ++frame_;
     touchControls_.AfterFrame(engine);
-    SDL_SetRenderDrawColor(renderer_, 46, 52, 58, 255);
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
     SDL_RenderClear(renderer_);
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -405,7 +420,11 @@ void SdlFrontend::Draw(Engine& engine) {
     });
 }
 
-void SdlFrontend::Present() { SDL_RenderPresent(renderer_); }
+void SdlFrontend::Present() {
+    SDL_RenderPresent(renderer_);
+    if (!shownOnce_) ReportFirstFrame();
+    shownOnce_ = true;
+}
 
 std::vector<unsigned char> SdlFrontend::Capture(int& w, int& h) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);

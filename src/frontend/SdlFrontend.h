@@ -57,6 +57,9 @@ public:
     // Feeds the window's events to the engine; false once the player closed the window.
     bool PumpEvents(Engine& engine);
     void Draw(Engine& engine);
+    // Shows the frame drawn. With PIZZACAB_STARTED_AT set (the system clock at exec, nanoseconds
+    // since 1970, as `date +%s%N` prints it), the first frame shown prints how long after exec it
+    // came: bench/startup-time reads it.
     void Present();
     // Saves the last drawn frame as a PNG; empty on success, else why not.
     std::string Screenshot(const std::string& file);
@@ -100,6 +103,7 @@ private:
     };
     std::unordered_map<std::uint64_t, CachedSprite> sprites_;  // by Sprite::id()
     int frame_ = 0;
+    bool shownOnce_ = false;
     bool pauseOnFocusLoss_ = true;
     std::string screenshots_;
     std::string screenshotsOff_;  // why there are none this run, when the folder cannot be made

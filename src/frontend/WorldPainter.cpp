@@ -6,6 +6,7 @@
 
 #include "frontend/ArtPainter.h"
 #include "frontend/EffectsPainter.h"
+#include "frontend/StillLayer.h"
 #include "frontend/detail/Draw.h"
 #include "frontend/detail/GeometryBatch.h"
 #include "platform/Camera.h"
@@ -22,7 +23,10 @@ constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre o
 }  // namespace
 
 WorldPainter::WorldPainter()
-    : art_(std::make_unique<ArtPainter>()), batch_(std::make_unique<GeometryBatch>()), effects_(std::make_unique<EffectsPainter>()) {}
+    : art_(std::make_unique<ArtPainter>()),
+      batch_(std::make_unique<GeometryBatch>()),
+      effects_(std::make_unique<EffectsPainter>()),
+      still_(std::make_unique<StillLayer>()) {}
 WorldPainter::~WorldPainter() = default;
 
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
@@ -84,7 +88,26 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         batch_->Flush();
         ((*effects_).*layer)(renderer, engine, view);
     };
-    for (const Shape* s : shapes) {
+    // The ground (the shapes up to the markings, first in the order) of the main view, which
+    // fills the window, comes from the still layer while the view stands, with SDL's software
+    // renderer (OpenGL draws the ground's triangles about as fast as it copies the layer).
+    std::size_t ground = 0;
+    while (ground < shapes.size() && shapes[ground]->layer <= Shape::kMarking) ++ground;
+    StillLayer::Step still = StillLayer::Step::Straight;
+    if (arrow && vx == 0 && vy == 0 && DrawsInSoftware(renderer)) {
+        std::vector<const Shape*> groundShapes(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(ground));
+        std::uint64_t key = StillLayer::KeyOf(view, w, h, quality, groundShapes);
+        still = still_->Begin(renderer, key, static_cast<int>(w), static_cast<int>(h));
+    }
+    long leftOutBefore = art_->leftOut();
+    auto endRecord = [&] {
+        batch_->Flush();
+        still_->EndRecord(renderer, art_->leftOut() == leftOutBefore);
+        still = StillLayer::Step::Straight;
+    };
+    for (std::size_t i = still == StillLayer::Step::Copied ? ground : 0; i < shapes.size(); ++i) {
+        const Shape* s = shapes[i];
+        if (still == StillLayer::Step::Record && i == ground) endRecord();
         if (!marksDrawn && s->layer > Shape::kMarking) marksDrawn = true, effects(&EffectsPainter::DrawMarks);
         if (!airDrawn && s->layer > Shape::kCar) airDrawn = true, effects(&EffectsPainter::DrawAir);
         if (!softShadowsDrawn && s->layer >= Shape::kFigure) {
@@ -124,6 +147,7 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
         batch_->Polygon(outline(*s, {}), ToSdl(s->color, opacity));
     }
+    if (still == StillLayer::Step::Record) endRecord();
     batch_->Flush();
 
     if (!marksDrawn) effects(&EffectsPainter::DrawMarks);

@@ -11,6 +11,7 @@ class GeometryBatch;
 }
 class Camera;
 class EffectsPainter;
+class StillLayer;
 class Engine;
 
 // Draws the world as one camera sees it into a viewport of the window: every listed shape by
@@ -24,6 +25,7 @@ public:
     };
 
     WorldPainter();
+    // Frees the textures it made: destroy it before the renderer that made them.
     ~WorldPainter();
     void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, int frame);
     // The main view's arrow toward the nearest target, and where that target was on screen.
@@ -35,4 +37,5 @@ private:
     int lastFrame_ = -1;
     TargetArrow targetArrow_;
     std::unique_ptr<EffectsPainter> effects_;  // tyre marks, smoke and sparks, drawn between the layers
+    std::unique_ptr<StillLayer> still_;        // the main view's ground while it stands
 };
