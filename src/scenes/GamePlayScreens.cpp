@@ -28,8 +28,8 @@ namespace {
 constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 1},
     kBottomLeft{0, 1}, kBottomRight{1, 1};
 
-SceneNode& Screen(SceneNode& canvas, const std::string& name) {
-    SceneNode& screen = ui::Shade(canvas, name);
+SceneNode& Screen(SceneNode& canvas, const std::string& name, Color shade = palette::kShade) {
+    SceneNode& screen = ui::Shade(canvas, name, shade);
     screen.SetActive(false);
     return screen;
 }
@@ -175,7 +175,7 @@ struct ModalScreens {
 
 ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ModalScreens made;
-    c.pauseScreen = &Screen(canvas, "pauseScreen");
+    c.pauseScreen = &Screen(canvas, "pauseScreen", palette::kDeepShade);
     SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 520});
     IconButton(pause, "btn.Resume", "Resume", ui::glyph::kPlay, {kCentre, {0, -95}, {340, 84}}, [&c] { c.Resume(); }, palette::kGood)
         .role = ButtonRole::Resume;
@@ -187,7 +187,7 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
 
     // The level-end cards read as a game's: the banner, the earnings between a coin and a star,
     // one big button to go on and smaller ones beside it.
-    c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen");
+    c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen", palette::kDeepShade);
     SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 520});
     Earnings(done, {kCentre, {0, -105}, {600, 90}}, ui::type::kBody).AddComponent<LevelSummary>();
     c.nextlevelbtn = &IconButton(done, "btn.NextLevel", "Next", ui::glyph::kNext, {kCentre, {0, 0}, {400, 90}},
@@ -199,7 +199,7 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
                palette::kQuiet);
     AddAdCaller(*c.levelcompleteScreen, AdLocation::GameEnd);
 
-    c.levelfailScreen = &Screen(canvas, "levelfailScreen");
+    c.levelfailScreen = &Screen(canvas, "levelfailScreen", palette::kDeepShade);
     SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 460}, palette::kBad);
     Earnings(failed, {kCentre, {0, -25}, {500, 70}}, ui::type::kCaption).AddComponent<LevelSummary>().withTimeLeft = false;
     made.failReason =
@@ -209,7 +209,7 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     IconButton(failed, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {0, 175}, {260, 64}}, [&c] { c.Home(); });
     AddAdCaller(*c.levelfailScreen, AdLocation::GameEnd);
 
-    c.rateScreen = &Screen(canvas, "rateScreen");
+    c.rateScreen = &Screen(canvas, "rateScreen", palette::kDeepShade);
     // As large as the level-complete card it opens over, so that none of that card shows round it.
     SceneNode& rate = Card(*c.rateScreen, "ratePanel", "Enjoying the ride?", {660, 540});
     ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, ui::type::kBody);

@@ -28,6 +28,9 @@ inline constexpr Color kTaxiYellow{1, 0.8f, 0.1f, 1};
 inline constexpr Color kPanel{0.1f, 0.12f, 0.18f, 0.92f};
 inline constexpr Color kCard{0.1f, 0.12f, 0.18f, 1};  // a modal's card hides what lies under it
 inline constexpr Color kShade{0, 0, 0, 0.55f};
+// Under the cards that end or stop play: a dialog that was showing stays under them, and this
+// dark a shade leaves it as background instead of text beside the card.
+inline constexpr Color kDeepShade{0, 0, 0, 0.85f};
 inline constexpr Color kGood{0.3f, 0.8f, 0.35f, 1};
 inline constexpr Color kBad{0.9f, 0.3f, 0.25f, 1};
 inline constexpr Color kXp{0.55f, 0.8f, 1, 1};           // the XP star
