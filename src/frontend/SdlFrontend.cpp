@@ -99,8 +99,14 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
     // Asked for the software renderer, SDL would first try to put an OpenGL texture behind the
     // window's pixels (a tenth of a second under a virtual X server); the window's own
     // framebuffer shows the same pixels.
+    // Asked for any other renderer by name, SDL would stop gathering the frame's drawing into one
+    // queue, and each call would reach OpenGL on its own: at top speed some forty geometry calls,
+    // each paying Mesa's state checks. Gathered, they reach it together, as with the renderer SDL
+    // picks by itself; the pixels are the same.
     if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && SDL_strcasecmp(asked, "software") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else if (asked) {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
     }
     f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->renderer_) f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);

@@ -42,11 +42,20 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     int segments = quality >= 5 ? 24 : 12;
     float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));
 
+    // Only what can reach into the viewport is drawn: a disc round the view's middle as wide as
+    // the view is long would hold some eight times the shapes at top speed, and the triangles of
+    // those off the screen still cost OpenGL their vertices. A shape's bound is generous: its
+    // offset, its whole diagonal (a waving figure's sprite reaches 1.8 times its footprint) and
+    // the lean of its shadow, so that nothing whose pixels show is left out.
     std::vector<const Shape*> shapes;
     for (const Shape* s : engine.drawLists().shapes()) {
         Vec3 p = s->node().position();
         float size = std::max(s->size.x, s->size.z);
-        if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) < reach + size) shapes.push_back(s);
+        if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) >= reach + size) continue;
+        float bound = (s->offset.Length() + std::hypot(s->size.x, s->size.z) + std::max(0.0f, s->height) * 0.36f + 1) * view.ppm;
+        SDL_FPoint at = view.ToScreen(p);
+        if (at.x + bound < vx || at.y + bound < vy || at.x - bound > vx + w || at.y - bound > vy + h) continue;
+        shapes.push_back(s);
     }
     std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
 
