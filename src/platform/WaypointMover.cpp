@@ -305,7 +305,7 @@ float WaypointMover::TargetSpeed() {
     // rounding of the heading's length): the cells round the car hold it. The nearest limits
     // the speed, whatever order the cars are met in.
     float lookAhead = speed_ * kHeadway * 2 + length + 12;
-    system->grid_.ForEachNear(here, lookAhead + kLaneHalfWidth + 1, [&](const WaypointMover* other) {
+    auto consider = [&](const WaypointMover* other) {
         if (other == this) return;
         Vec3 d = other->position_ - here;
         float ahead = Dot(d, dir);
@@ -313,7 +313,20 @@ float WaypointMover::TargetSpeed() {
         if (ahead <= 0 || ahead > lookAhead || across > kLaneHalfWidth || Dot(other->heading(), dir) < 0.3f) return;
         float gap = ahead - length - kStandingGap;
         target = std::min(target, std::max(0.0f, gap / kHeadway));
-    });
+    };
+    // Such a car stands in the strip ahead: within the box round it (a metre more for rounding),
+    // a few cells where the square round the car is some 25. For a heading of length h the strip
+    // reaches lookAhead / h² along it and kLaneHalfWidth / h² across, in heading units.
+    float h2 = dir.x * dir.x + dir.z * dir.z;
+    if (h2 > 0.5f) {
+        float alongX = lookAhead * dir.x / h2, alongZ = lookAhead * dir.z / h2;
+        float wideX = kLaneHalfWidth * std::abs(dir.z) / h2 + 1, wideZ = kLaneHalfWidth * std::abs(dir.x) / h2 + 1;
+        Vec3 low{here.x + std::min(0.0f, alongX) - wideX, 0, here.z + std::min(0.0f, alongZ) - wideZ};
+        Vec3 high{here.x + std::max(0.0f, alongX) + wideX, 0, here.z + std::max(0.0f, alongZ) + wideZ};
+        system->grid_.ForEachWithin(low, high, consider);
+    } else {
+        system->grid_.ForEachNear(here, lookAhead + kLaneHalfWidth + 1, consider);
+    }
 
     // Whatever else is on the way ahead of the car's front (the player's car, driving, standing
     // or parked, in the lane, across it or crossing at a junction): the same distance.
@@ -325,8 +338,9 @@ float WaypointMover::TargetSpeed() {
     double now = engine().time().time();
     for (const WaypointRoute::Crossing& c : path.crossings) {
         float toBegin = Wrap(c.begin - distance, path.length());
+        if (toBegin > kReserveAhead) continue;  // most are far: the test below only when near
         bool inside = Wrap(distance - c.begin, path.length()) < Wrap(c.end - c.begin, path.length());
-        if (inside || toBegin > kReserveAhead) continue;
+        if (inside) continue;
         if (holding_ == c.junction) break;
         Vec3 exitPoint = path.PointAt(c.end + length);
         // An obstacle on the way through or in the room beyond is waited for however long it
@@ -359,7 +373,9 @@ void WaypointMover::Place(float advance, bool teleport) {
     if (tracked_) system->grid_.Move(this, position_, p);
     position_ = p;
     heading_ = dir;
-    Quat rot = Quat::Euler({0, std::atan2(dir.x, dir.z) * 57.2957795f, 0});
+    Quat rot = rotationOf_.Get({dir.x, dir.z}, [](std::array<float, 2> d) {
+        return Quat::Euler({0, std::atan2(d[0], d[1]) * 57.2957795f, 0});
+    });
     if (body_ && body_->isActiveAndEnabled() && !teleport) {
         body_->MovePosition(p, rot);  // a kinematic body pushes what it meets on the way
     } else {

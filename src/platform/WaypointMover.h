@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Quat.h"
 #include "platform/Vec3.h"
 #include "platform/WeakRef.h"
+#include "platform/detail/LastResult.h"
 #include "platform/detail/MoverGrid.h"
 
 class Rigidbody;
@@ -120,6 +123,8 @@ private:
     std::size_t stretch_ = 0;       // of its route, at `distance` as Place last put it
     Vec3 position_;                 // where Place last put the car
     Vec3 heading_{0, 0, 1};        // its direction of travel there
+    // The rotation for a direction of travel (x and z), the same along a straight road.
+    detail::LastResult<std::array<float, 2>, Quat> rotationOf_;
     int holding_ = -1;   // the junction this mover has reserved
     bool tracked_ = false;  // held in its system's grid, at position_
     double waitingSince_ = -1;

@@ -29,9 +29,14 @@ public:
     // every mover within that square and some beyond it, each once, in no particular order.
     template <class F>
     void ForEachNear(Vec3 at, float reach, F&& f) const {
+        ForEachWithin(Vec3{at.x - reach, 0, at.z - reach}, Vec3{at.x + reach, 0, at.z + reach}, f);
+    }
+    // The same for the cells that the rectangle between two corners (x and z) touches.
+    template <class F>
+    void ForEachWithin(Vec3 low, Vec3 high, F&& f) const {
         if (cells_.empty()) return;
-        std::size_t c0 = Column(at.x - reach), c1 = Column(at.x + reach);
-        std::size_t r0 = Row(at.z - reach), r1 = Row(at.z + reach);
+        std::size_t c0 = Column(low.x), c1 = Column(high.x);
+        std::size_t r0 = Row(low.z), r1 = Row(high.z);
         for (std::size_t r = r0; r <= r1; ++r) {
             for (std::size_t c = c0; c <= c1; ++c) {
                 for (WaypointMover* mover : cells_[r * columns_ + c]) f(mover);

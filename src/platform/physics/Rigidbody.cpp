@@ -102,7 +102,7 @@ void Rigidbody::MovePosition(Vec3 position, Quat rotation) {
     double step = engine().time().fixedDeltaTime();
     b2Vec2 from = body_->GetPosition();
     body_->SetLinearVelocity(b2Vec2(static_cast<float>((position.x - from.x) / step), static_cast<float>((position.z - from.y) / step)));
-    float target = -rotation.Heading() * kDegToRad;
+    float target = -headingOf_.Get(rotation, [](const Quat& q) { return q.Heading(); }) * kDegToRad;
     float turn = std::remainder(target - body_->GetAngle(), 2 * std::numbers::pi_v<float>);
     body_->SetAngularVelocity(static_cast<float>(turn / step));
     body_->SetAwake(true);
