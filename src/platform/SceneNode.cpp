@@ -172,7 +172,16 @@ void SceneNode::SetPosition(Vec3 world) {
 
 void SceneNode::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world); }
 
+// As SetPosition then SetRotation, reading the parent's pose once: physics sets every moving
+// body's node this way each step.
 void SceneNode::SetPositionAndRotation(Vec3 p, Quat r) {
-    SetPosition(p);
-    SetRotation(r);
+    if (parent_) {
+        Quat undo = parent_->rotation().Inverse();
+        localPosition_ = undo * (p - parent_->position());
+        localRotation_ = undo * r;
+    } else {
+        localPosition_ = p;
+        localRotation_ = r;
+    }
+    Touch();
 }

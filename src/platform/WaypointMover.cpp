@@ -34,6 +34,9 @@ float Wrap(float d, float length) {
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
 
+// The index after i in a loop of n: a compare where `%` would divide, on every lookup.
+std::size_t Next(std::size_t i, std::size_t n) { return i + 1 < n ? i + 1 : 0; }
+
 // A convex footprint on the ground: a box, or the part of one within a strip (each of the
 // strip's two sides adds at most one corner).
 struct Outline {
@@ -47,7 +50,7 @@ template <class Keep>
 Outline Clip(const Outline& shape, Vec3 origin, Vec3 normal, float limit, Keep keep) {
     Outline kept;
     for (std::size_t i = 0; i < shape.size; ++i) {
-        Vec3 a = shape.points[i], b = shape.points[(i + 1) % shape.size];
+        Vec3 a = shape.points[i], b = shape.points[Next(i, shape.size)];
         float da = Dot(a - origin, normal), db = Dot(b - origin, normal);
         if (keep(da)) kept.points[kept.size++] = a;
         if (keep(da) != keep(db)) {
@@ -89,13 +92,13 @@ float MeetingAlong(const WaypointRoute& path, float from, float reach, float hal
     for (std::size_t stretches = 0; covered < reach && stretches <= n; ++stretches) {
         float left = path.distances[i + 1] - at;
         if (left > 1e-4f) {
-            Vec3 a = path.PointAt(at), b = path.points[(i + 1) % n];
+            Vec3 a = path.PointAt(at), b = path.points[Next(i, n)];
             Vec3 along = (b - a) * (1 / left);
             float met = MeetingOnStretch(a, along, std::min(left, reach - covered), halfWidth, box);
             if (met < kNone) return covered + met;
         }
         covered += std::max(0.0f, left);
-        i = (i + 1) % n;
+        i = Next(i, n);
         at = path.distances[i];
     }
     return kNone;
@@ -125,7 +128,7 @@ Vec3 WaypointRoute::PointAt(float d, std::size_t& stretch) const {
     }
     stretch = i;
     const Vec3& a = points[i];
-    const Vec3& b = points[(i + 1) % points.size()];
+    const Vec3& b = points[Next(i, points.size())];
     float span = distances[i + 1] - distances[i];
     float t = span > 0 ? (d - distances[i]) / span : 0;
     return a + (b - a) * t;
@@ -143,7 +146,7 @@ Vec3 WaypointRoute::DirectionAt(float d, std::size_t stretch) const {
 void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSquares) {
     distances.assign(1, 0);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        distances.push_back(distances.back() + Vec3::Distance(points[i], points[(i + 1) % points.size()]));
+        distances.push_back(distances.back() + Vec3::Distance(points[i], points[Next(i, points.size())]));
     }
     crossings.clear();
     // Walk the loop in half-metre steps and note where it is inside each junction, starting at
@@ -258,12 +261,12 @@ void WaypointSystem::Track(WaypointMover& mover) {
         Vec3 margin{detail::MoverGrid::kCell, 0, detail::MoverGrid::kCell};
         grid_.Cover(min - margin, max + margin);
     }
-    grid_.Insert(&mover, mover.position_);
+    mover.cell_ = grid_.Insert(&mover, mover.position_);
     mover.tracked_ = true;
 }
 
 void WaypointSystem::Untrack(WaypointMover& mover) {
-    grid_.Remove(&mover, mover.position_);
+    grid_.Remove(&mover, mover.cell_);
     mover.tracked_ = false;
 }
 
@@ -370,7 +373,7 @@ void WaypointMover::Place(float advance, bool teleport) {
     Vec3 p = path.PointAt(distance, stretch_);
     p.y = node().position().y;
     Vec3 dir = path.DirectionAt(distance, stretch_);
-    if (tracked_) system->grid_.Move(this, position_, p);
+    if (tracked_) system->grid_.Move(this, cell_, p);
     position_ = p;
     heading_ = dir;
     Quat rot = rotationOf_.Get({dir.x, dir.z}, [](std::array<float, 2> d) {

@@ -127,5 +127,6 @@ private:
     detail::LastResult<std::array<float, 2>, Quat> rotationOf_;
     int holding_ = -1;   // the junction this mover has reserved
     bool tracked_ = false;  // held in its system's grid, at position_
+    std::size_t cell_ = 0;  // the grid's cell that holds it
     double waitingSince_ = -1;
 };
