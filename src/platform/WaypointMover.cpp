@@ -189,8 +189,13 @@ const WaypointSystem::Obstacle& WaypointSystem::Read(Obstacle& o, const SceneNod
 }
 
 float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth) const {
+    return ObstacleAhead(path, from, reach, halfWidth, path.points.size());  // no stretch known: a search
+}
+
+float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth,
+                                    std::size_t stretch) const {
     float nearest = kNone;
-    Vec3 start = path.PointAt(from);
+    Vec3 start = path.PointAt(from, stretch);
     for (Obstacle& o : obstacles_) {
         const SceneNode* n = o.node.get();
         if (!n || !n->activeInHierarchy()) continue;
@@ -334,7 +339,7 @@ float WaypointMover::TargetSpeed() {
     // Whatever else is on the way ahead of the car's front (the player's car, driving, standing
     // or parked, in the lane, across it or crossing at a junction): the same distance.
     float halfWidth = width / 2 + kClearance;
-    float toObstacle = system->ObstacleAhead(path, distance + length / 2, lookAhead - length / 2, halfWidth);
+    float toObstacle = system->ObstacleAhead(path, distance + length / 2, lookAhead - length / 2, halfWidth, stretch_);
     target = std::min(target, std::max(0.0f, (toObstacle - kStandingGap) / kHeadway));
 
     // The next junction: wait at its line unless it is ours.

@@ -58,6 +58,8 @@ public:
     // Metres along `route` from the distance `from` to the first obstacle that a car of
     // `halfWidth` driving on it would meet, looking `reach` metres ahead; infinity when none.
     float ObstacleAhead(const WaypointRoute& route, float from, float reach, float halfWidth) const;
+    // The same, walking to `from` from a stretch of the route found near it (as PointAt takes it).
+    float ObstacleAhead(const WaypointRoute& route, float from, float reach, float halfWidth, std::size_t stretch) const;
     // Whether an obstacle on the move is in the junction or about to drive into it, other than
     // one that follows `mover` in its lane (that one crosses after it, not across its way).
     bool ObstacleCrossing(int junction, const WaypointMover& mover) const;
