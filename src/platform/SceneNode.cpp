@@ -142,10 +142,11 @@ void SceneNode::ReadWorldPose() const {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
     } else {
-        Quat turn = parent_->rotation();
+        parent_->ReadWorldPose();
+        Quat turn = parent_->worldRotation_;
         bool turned = !(turn == Quat::Identity());  // most parents do not turn
         worldRotation_ = turned ? turn * localRotation_ : localRotation_;
-        worldPosition_ = parent_->position() + (turned ? turn * localPosition_ : localPosition_);
+        worldPosition_ = parent_->worldPosition_ + (turned ? turn * localPosition_ : localPosition_);
     }
     worldPoseKept_ = true;
     worldPoseStamp_ = stamp;
@@ -176,8 +177,9 @@ void SceneNode::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->ro
 // body's node this way each step.
 void SceneNode::SetPositionAndRotation(Vec3 p, Quat r) {
     if (parent_) {
-        Quat undo = parent_->rotation().Inverse();
-        localPosition_ = undo * (p - parent_->position());
+        parent_->ReadWorldPose();
+        Quat undo = parent_->worldRotation_.Inverse();
+        localPosition_ = undo * (p - parent_->worldPosition_);
         localRotation_ = undo * r;
     } else {
         localPosition_ = p;
