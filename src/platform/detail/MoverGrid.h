@@ -47,8 +47,11 @@ public:
     }
 
 private:
-    std::size_t Column(float x) const { return Index((x - origin_.x) / kCell, columns_); }
-    std::size_t Row(float z) const { return Index((z - origin_.z) / kCell, rows_); }
+    // Multiplied rather than divided (a car moves every step): any monotonic map will do, since
+    // movers are put and looked for through the same one.
+    static constexpr float kPerMetre = 1 / kCell;
+    std::size_t Column(float x) const { return Index((x - origin_.x) * kPerMetre, columns_); }
+    std::size_t Row(float z) const { return Index((z - origin_.z) * kPerMetre, rows_); }
     // The floor of `cells`, clamped to the grid. For a whole number n, floor(c) >= n exactly when
     // c >= n, and a cast truncates a positive c to its floor: no call to floor, which this target
     // has no instruction for and which was most of a query.
