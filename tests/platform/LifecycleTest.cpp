@@ -238,12 +238,15 @@ TEST_F(LifecycleTest, FailingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(IndexOf(journal, "good.Update"), -1);
 }
 
+// An engine of its own for a test of poses, with its log kept quiet.
+EngineOptions QuietOptions() {
+    EngineOptions o;
+    o.echoLog = false;
+    return o;
+}
+
 TEST(TransformTest, WorldPoseComposesThroughParentsAndSettingItKeepsTheParent) {
-    Engine engine{[] {
-        EngineOptions o;
-        o.echoLog = false;
-        return o;
-    }()};
+    Engine engine{QuietOptions()};
     engine.scenes().Register("t", [](Scene& s) {
         SceneNode& parent = s.root().AddChild("parent");
         parent.SetLocalPosition({10, 0, 0});
@@ -295,11 +298,7 @@ TEST(TransformTest, WorldPoseFollowsEveryChangeAboveTheNodeAfterItWasRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Engine engine{[] {
-            EngineOptions o;
-            o.echoLog = false;
-            return o;
-        }()};
+        Engine engine{QuietOptions()};
         engine.scenes().Register("t", [](Scene& s) {
             SceneNode& grandparent = s.root().AddChild("grandparent");
             SceneNode& parent = grandparent.AddChild("parent");
