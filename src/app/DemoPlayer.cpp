@@ -103,6 +103,17 @@ void DemoPlayer::AfterFrame() {
         endSince_ = -1;
     }
     if (Showing(refs_, "Canvas/gpButtons")) {
-        SetAutopilot(refs_.Held("autopilot cars", [this] { return AutopilotCars(engine_); }), true);  // a fresh level's cars too
+        // A fresh level's cars too. Nothing but this switches a car's autopilot, so cars already
+        // switched on (known by their serials, which no later node reuses) are left as they are.
+        const std::vector<SceneNode*>& cars = refs_.Held("autopilot cars", [this] { return AutopilotCars(engine_); });
+        bool same = cars.size() == piloted_.size() &&
+                    std::equal(cars.begin(), cars.end(), piloted_.begin(), [](const SceneNode* car, std::uint64_t serial) {
+                        return car->serial() == serial;
+                    });
+        if (!same) {
+            SetAutopilot(cars, true);
+            piloted_.clear();
+            for (const SceneNode* car : cars) piloted_.push_back(car->serial());
+        }
     }
 }

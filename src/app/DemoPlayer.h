@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/FrameLoop.h"
 #include "app/HeldRefs.h"
@@ -35,5 +37,6 @@ private:
     std::size_t logSeen_ = 0;
     double hintSince_ = -1, objectiveSince_ = -1, endSince_ = -1;
     int events_ = 0;
+    std::vector<std::uint64_t> piloted_;  // the serials of the cars last switched to the autopilot
     std::chrono::steady_clock::time_point wallStart_;
 };

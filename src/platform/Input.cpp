@@ -1,15 +1,30 @@
 #include "platform/Input.h"
 
-#include <cctype>
+#include <algorithm>
 
-std::string Input::Normalise(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The map's entry for a name in any spelling, made (under the name as first fed) when missing.
+template <class Map>
+typename Map::mapped_type& Entry(Map& map, std::string_view name) {
+    auto it = map.find(name);
+    if (it == map.end()) it = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+    return it->second;
 }
 
+}  // namespace
+
+bool Input::CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
+void Input::SetAxis(std::string_view name, float value) { Entry(axes_, name) = value; }
+
 void Input::SetKey(std::string_view name, bool down) {
-    KeyState& k = keys_[Normalise(name)];
+    KeyState& k = Entry(keys_, name);
     if (down && !k.held) {
         k.down = true;
         anyDown_ = true;
@@ -21,7 +36,7 @@ void Input::SetKey(std::string_view name, bool down) {
 
 void Input::TapKey(std::string_view name) {
     SetKey(name, true);
-    keys_[Normalise(name)].releaseAtEnd = true;
+    Entry(keys_, name).releaseAtEnd = true;
 }
 
 void Input::PointerDown(Vec2 position) {
@@ -39,19 +54,19 @@ void Input::PointerUp(Vec2 position) {
 
 bool Input::GetKey(std::string_view name) const {
     if (blocked_) return false;
-    auto it = keys_.find(Normalise(name));
+    auto it = keys_.find(name);
     return it != keys_.end() && (it->second.held || it->second.down);
 }
 
 bool Input::GetKeyDown(std::string_view name) const {
     if (blocked_) return false;
-    auto it = keys_.find(Normalise(name));
+    auto it = keys_.find(name);
     return it != keys_.end() && it->second.down;
 }
 
 bool Input::GetKeyUp(std::string_view name) const {
     if (blocked_) return false;
-    auto it = keys_.find(Normalise(name));
+    auto it = keys_.find(name);
     return it != keys_.end() && it->second.up;
 }
 

@@ -25,7 +25,7 @@ public:
     void PointerUp(Vec2 position);
     void PointerMove(Vec2 position) { pointer_ = position; }
     // A gamepad axis: "LeftX" (-1 left .. 1 right), "TriggerRight" and "TriggerLeft" (0 .. 1).
-    void SetAxis(std::string_view name, float value) { axes_[Normalise(name)] = value; }
+    void SetAxis(std::string_view name, float value);
     void PointerTap(Vec2 position) {
         PointerDown(position);
         PointerUp(position);
@@ -44,7 +44,7 @@ public:
     bool anyKeyDown() const { return anyDown_ && !blocked_; }
     float GetAxis(std::string_view name) const {
         if (blocked_) return 0.0f;
-        auto it = axes_.find(Normalise(name));
+        auto it = axes_.find(name);
         return it == axes_.end() ? 0.0f : it->second;
     }
     bool pointerHeld() const { return pointerHeld_; }
@@ -57,11 +57,18 @@ private:
         bool held = false, down = false, up = false, releaseAtEnd = false;
     };
 
-    void EndFrame();
-    static std::string Normalise(std::string_view name);
+    // Orders names as their lower-case spellings would be ordered, so that a look-up by any
+    // spelling finds the key without building a lower-case copy: the game asks for a dozen keys
+    // every frame. Names are ASCII, as SDL's are.
+    struct CaseBlindLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
 
-    std::map<std::string, KeyState, std::less<>> keys_;
-    std::map<std::string, float, std::less<>> axes_;
+    void EndFrame();
+
+    std::map<std::string, KeyState, CaseBlindLess> keys_;
+    std::map<std::string, float, CaseBlindLess> axes_;
     std::vector<PointerEvent> pointerEvents_;
     Vec2 pointer_;
     bool pointerHeld_ = false;

@@ -29,19 +29,6 @@ Quat Quat::Euler(Vec3 d) {
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Quat p{v.x, v.y, v.z, 0};
-    Quat r = *this * p * Inverse();
-    return {r.x, r.y, r.z};
-}
-
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler(): q = Ry * Rx * Rz.
     float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);

@@ -40,6 +40,7 @@ void SceneNode::SetScene(Scene* scene) {
 
 void SceneNode::Attach(std::unique_ptr<SceneNode> child) {
     child->parent_ = this;
+    child->ForgetWorldPoses();
     if (child->scene_ != scene_) child->SetScene(scene_);
     SceneNode& ref = *child;
     ref.siblingIndex_ = children_.size();
@@ -60,6 +61,7 @@ void SceneNode::SetParent(SceneNode& newParent, bool worldPositionStays) {
     siblings.erase(it);
     parent_->childIndicesStale_ = true;
     self->parent_ = &newParent;
+    ForgetWorldPoses();
     siblingIndex_ = newParent.children_.size();
     if (scene_ != newParent.scene_) SetScene(newParent.scene_);
     newParent.children_.push_back(std::move(self));
@@ -130,17 +132,39 @@ void SceneNode::AddComponentPtr(std::unique_ptr<Component> c, std::uint8_t steps
     if (activeInHierarchy_) engine_.EnableComponent(ref);
 }
 
+// The stamp is the newest pose change of this node and its ancestors (the clock only grows), so
+// an unchanged stamp means an unchanged chain. A node attached under a new parent without a
+// pose change of its own forgets what it kept (ForgetWorldPoses).
+void SceneNode::ReadWorldPose() const {
+    std::uint64_t stamp = poseStamp();
+    if (worldPoseKept_ && worldPoseStamp_ == stamp) return;
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    } else {
+        parent_->ReadWorldPose();
+        Quat turn = parent_->worldRotation_;
+        bool turned = !(turn == Quat::Identity());  // most parents do not turn
+        worldRotation_ = turned ? turn * localRotation_ : localRotation_;
+        worldPosition_ = parent_->worldPosition_ + (turned ? turn * localPosition_ : localPosition_);
+    }
+    worldPoseKept_ = true;
+    worldPoseStamp_ = stamp;
+}
+
+void SceneNode::ForgetWorldPoses() {
+    worldPoseKept_ = false;
+    for (auto& child : children_) child->ForgetWorldPoses();
+}
+
 Vec3 SceneNode::position() const {
-    if (!parent_) return localPosition_;
-    Quat turn = parent_->rotation();
-    Vec3 offset = turn == Quat::Identity() ? localPosition_ : turn * localPosition_;
-    return parent_->position() + offset;
+    ReadWorldPose();
+    return worldPosition_;
 }
 
 Quat SceneNode::rotation() const {
-    if (!parent_) return localRotation_;
-    Quat turn = parent_->rotation();
-    return turn == Quat::Identity() ? localRotation_ : turn * localRotation_;  // most parents do not turn
+    ReadWorldPose();
+    return worldRotation_;
 }
 
 void SceneNode::SetPosition(Vec3 world) {
@@ -149,7 +173,17 @@ void SceneNode::SetPosition(Vec3 world) {
 
 void SceneNode::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world); }
 
+// As SetPosition then SetRotation, reading the parent's pose once: physics sets every moving
+// body's node this way each step.
 void SceneNode::SetPositionAndRotation(Vec3 p, Quat r) {
-    SetPosition(p);
-    SetRotation(r);
+    if (parent_) {
+        parent_->ReadWorldPose();
+        Quat undo = parent_->worldRotation_.Inverse();
+        localPosition_ = undo * (p - parent_->worldPosition_);
+        localRotation_ = undo * r;
+    } else {
+        localPosition_ = p;
+        localRotation_ = r;
+    }
+    Touch();
 }

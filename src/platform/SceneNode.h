@@ -117,6 +117,10 @@ private:
     void SetHierarchyRoot(bool live);
     void SetScene(Scene* scene);
     void Touch() { poseChanged_ = ++poseClock_; }
+    // Reads the world pose, computed afresh only when poseStamp() moved since it was last kept.
+    void ReadWorldPose() const;
+    // Forgets the kept world poses of this subtree (it was attached under another parent).
+    void ForgetWorldPoses();
 
     static inline std::uint64_t poseClock_ = 0;
     static inline std::uint64_t serialClock_ = 0;
@@ -131,6 +135,12 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     std::uint64_t poseChanged_ = 0;
+    // The world pose as last computed, and poseStamp() then: traffic and physics read every
+    // moving node's pose several times a step, and each read walked the parent chain.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable bool worldPoseKept_ = false;
+    mutable std::uint64_t worldPoseStamp_ = 0;
     std::uint64_t serial_ = ++serialClock_;
     // This node's place among its siblings. Appending a child keeps its siblings' places; taking
     // one out marks them stale, and the next look-up numbers them again (the lists the frontend

@@ -34,6 +34,9 @@ float Wrap(float d, float length) {
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
 
+// The index after i in a loop of n: a compare where `%` would divide, on every lookup.
+std::size_t Next(std::size_t i, std::size_t n) { return i + 1 < n ? i + 1 : 0; }
+
 // A convex footprint on the ground: a box, or the part of one within a strip (each of the
 // strip's two sides adds at most one corner).
 struct Outline {
@@ -47,7 +50,7 @@ template <class Keep>
 Outline Clip(const Outline& shape, Vec3 origin, Vec3 normal, float limit, Keep keep) {
     Outline kept;
     for (std::size_t i = 0; i < shape.size; ++i) {
-        Vec3 a = shape.points[i], b = shape.points[(i + 1) % shape.size];
+        Vec3 a = shape.points[i], b = shape.points[Next(i, shape.size)];
         float da = Dot(a - origin, normal), db = Dot(b - origin, normal);
         if (keep(da)) kept.points[kept.size++] = a;
         if (keep(da) != keep(db)) {
@@ -89,13 +92,13 @@ float MeetingAlong(const WaypointRoute& path, float from, float reach, float hal
     for (std::size_t stretches = 0; covered < reach && stretches <= n; ++stretches) {
         float left = path.distances[i + 1] - at;
         if (left > 1e-4f) {
-            Vec3 a = path.PointAt(at), b = path.points[(i + 1) % n];
+            Vec3 a = path.PointAt(at), b = path.points[Next(i, n)];
             Vec3 along = (b - a) * (1 / left);
             float met = MeetingOnStretch(a, along, std::min(left, reach - covered), halfWidth, box);
             if (met < kNone) return covered + met;
         }
         covered += std::max(0.0f, left);
-        i = (i + 1) % n;
+        i = Next(i, n);
         at = path.distances[i];
     }
     return kNone;
@@ -125,7 +128,7 @@ Vec3 WaypointRoute::PointAt(float d, std::size_t& stretch) const {
     }
     stretch = i;
     const Vec3& a = points[i];
-    const Vec3& b = points[(i + 1) % points.size()];
+    const Vec3& b = points[Next(i, points.size())];
     float span = distances[i + 1] - distances[i];
     float t = span > 0 ? (d - distances[i]) / span : 0;
     return a + (b - a) * t;
@@ -143,7 +146,7 @@ Vec3 WaypointRoute::DirectionAt(float d, std::size_t stretch) const {
 void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSquares) {
     distances.assign(1, 0);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        distances.push_back(distances.back() + Vec3::Distance(points[i], points[(i + 1) % points.size()]));
+        distances.push_back(distances.back() + Vec3::Distance(points[i], points[Next(i, points.size())]));
     }
     crossings.clear();
     // Walk the loop in half-metre steps and note where it is inside each junction, starting at
@@ -186,8 +189,13 @@ const WaypointSystem::Obstacle& WaypointSystem::Read(Obstacle& o, const SceneNod
 }
 
 float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth) const {
+    return ObstacleAhead(path, from, reach, halfWidth, path.points.size());  // no stretch known: a search
+}
+
+float WaypointSystem::ObstacleAhead(const WaypointRoute& path, float from, float reach, float halfWidth,
+                                    std::size_t stretch) const {
     float nearest = kNone;
-    Vec3 start = path.PointAt(from);
+    Vec3 start = path.PointAt(from, stretch);
     for (Obstacle& o : obstacles_) {
         const SceneNode* n = o.node.get();
         if (!n || !n->activeInHierarchy()) continue;
@@ -258,12 +266,12 @@ void WaypointSystem::Track(WaypointMover& mover) {
         Vec3 margin{detail::MoverGrid::kCell, 0, detail::MoverGrid::kCell};
         grid_.Cover(min - margin, max + margin);
     }
-    grid_.Insert(&mover, mover.position_);
+    mover.cell_ = grid_.Insert(&mover, mover.position_);
     mover.tracked_ = true;
 }
 
 void WaypointSystem::Untrack(WaypointMover& mover) {
-    grid_.Remove(&mover, mover.position_);
+    grid_.Remove(&mover, mover.cell_);
     mover.tracked_ = false;
 }
 
@@ -305,7 +313,7 @@ float WaypointMover::TargetSpeed() {
     // rounding of the heading's length): the cells round the car hold it. The nearest limits
     // the speed, whatever order the cars are met in.
     float lookAhead = speed_ * kHeadway * 2 + length + 12;
-    system->grid_.ForEachNear(here, lookAhead + kLaneHalfWidth + 1, [&](const WaypointMover* other) {
+    auto consider = [&](const WaypointMover* other) {
         if (other == this) return;
         Vec3 d = other->position_ - here;
         float ahead = Dot(d, dir);
@@ -313,20 +321,34 @@ float WaypointMover::TargetSpeed() {
         if (ahead <= 0 || ahead > lookAhead || across > kLaneHalfWidth || Dot(other->heading(), dir) < 0.3f) return;
         float gap = ahead - length - kStandingGap;
         target = std::min(target, std::max(0.0f, gap / kHeadway));
-    });
+    };
+    // Such a car stands in the strip ahead: within the box round it (a metre more for rounding),
+    // a few cells where the square round the car is some 25. For a heading of length h the strip
+    // reaches lookAhead / h² along it and kLaneHalfWidth / h² across, in heading units.
+    float h2 = dir.x * dir.x + dir.z * dir.z;
+    if (h2 > 0.5f) {
+        float alongX = lookAhead * dir.x / h2, alongZ = lookAhead * dir.z / h2;
+        float wideX = kLaneHalfWidth * std::abs(dir.z) / h2 + 1, wideZ = kLaneHalfWidth * std::abs(dir.x) / h2 + 1;
+        Vec3 low{here.x + std::min(0.0f, alongX) - wideX, 0, here.z + std::min(0.0f, alongZ) - wideZ};
+        Vec3 high{here.x + std::max(0.0f, alongX) + wideX, 0, here.z + std::max(0.0f, alongZ) + wideZ};
+        system->grid_.ForEachWithin(low, high, consider);
+    } else {
+        system->grid_.ForEachNear(here, lookAhead + kLaneHalfWidth + 1, consider);
+    }
 
     // Whatever else is on the way ahead of the car's front (the player's car, driving, standing
     // or parked, in the lane, across it or crossing at a junction): the same distance.
     float halfWidth = width / 2 + kClearance;
-    float toObstacle = system->ObstacleAhead(path, distance + length / 2, lookAhead - length / 2, halfWidth);
+    float toObstacle = system->ObstacleAhead(path, distance + length / 2, lookAhead - length / 2, halfWidth, stretch_);
     target = std::min(target, std::max(0.0f, (toObstacle - kStandingGap) / kHeadway));
 
     // The next junction: wait at its line unless it is ours.
     double now = engine().time().time();
     for (const WaypointRoute::Crossing& c : path.crossings) {
         float toBegin = Wrap(c.begin - distance, path.length());
+        if (toBegin > kReserveAhead) continue;  // most are far: the test below only when near
         bool inside = Wrap(distance - c.begin, path.length()) < Wrap(c.end - c.begin, path.length());
-        if (inside || toBegin > kReserveAhead) continue;
+        if (inside) continue;
         if (holding_ == c.junction) break;
         Vec3 exitPoint = path.PointAt(c.end + length);
         // An obstacle on the way through or in the room beyond is waited for however long it
@@ -356,10 +378,12 @@ void WaypointMover::Place(float advance, bool teleport) {
     Vec3 p = path.PointAt(distance, stretch_);
     p.y = node().position().y;
     Vec3 dir = path.DirectionAt(distance, stretch_);
-    if (tracked_) system->grid_.Move(this, position_, p);
+    if (tracked_) system->grid_.Move(this, cell_, p);
     position_ = p;
     heading_ = dir;
-    Quat rot = Quat::Euler({0, std::atan2(dir.x, dir.z) * 57.2957795f, 0});
+    Quat rot = rotationOf_.Get({dir.x, dir.z}, [](std::array<float, 2> d) {
+        return Quat::Euler({0, std::atan2(d[0], d[1]) * 57.2957795f, 0});
+    });
     if (body_ && body_->isActiveAndEnabled() && !teleport) {
         body_->MovePosition(p, rot);  // a kinematic body pushes what it meets on the way
     } else {

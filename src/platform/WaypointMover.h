@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Quat.h"
 #include "platform/Vec3.h"
 #include "platform/WeakRef.h"
+#include "platform/detail/LastResult.h"
 #include "platform/detail/MoverGrid.h"
 
 class Rigidbody;
@@ -55,6 +58,8 @@ public:
     // Metres along `route` from the distance `from` to the first obstacle that a car of
     // `halfWidth` driving on it would meet, looking `reach` metres ahead; infinity when none.
     float ObstacleAhead(const WaypointRoute& route, float from, float reach, float halfWidth) const;
+    // The same, walking to `from` from a stretch of the route found near it (as PointAt takes it).
+    float ObstacleAhead(const WaypointRoute& route, float from, float reach, float halfWidth, std::size_t stretch) const;
     // Whether an obstacle on the move is in the junction or about to drive into it, other than
     // one that follows `mover` in its lane (that one crosses after it, not across its way).
     bool ObstacleCrossing(int junction, const WaypointMover& mover) const;
@@ -120,7 +125,10 @@ private:
     std::size_t stretch_ = 0;       // of its route, at `distance` as Place last put it
     Vec3 position_;                 // where Place last put the car
     Vec3 heading_{0, 0, 1};        // its direction of travel there
+    // The rotation for a direction of travel (x and z), the same along a straight road.
+    detail::LastResult<std::array<float, 2>, Quat> rotationOf_;
     int holding_ = -1;   // the junction this mover has reserved
     bool tracked_ = false;  // held in its system's grid, at position_
+    std::size_t cell_ = 0;  // the grid's cell that holds it
     double waitingSince_ = -1;
 };

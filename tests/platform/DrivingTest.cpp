@@ -87,4 +87,34 @@ TEST_F(DrivingTest, TrafficKeepsItsDistanceFromTheCarAhead) {
     EXPECT_EQ(behind.speed(), 0.0f);
 }
 
+// Whichever way the road runs, the car behind finds the one ahead (traffic looks for it only in
+// the strip ahead of it, which lies on a different side of the car for each heading).
+TEST_F(DrivingTest, TrafficKeepsItsDistanceWhicheverWayTheRoadRuns) {
+    struct Road {
+        const char* name;
+        Vec3 from, to;  // the first stretch of a long thin loop, which the cars stand on
+    };
+    const Road roads[] = {
+        {"north", {100, 0, -200}, {100, 0, 200}},  {"south", {100, 0, 200}, {100, 0, -200}},
+        {"east", {-200, 0, 50}, {200, 0, 50}},     {"west", {200, 0, 50}, {-200, 0, 50}},
+        {"north-east", {0, 0, 0}, {150, 0, 150}},  {"south-west", {150, 0, 150}, {0, 0, 0}},
+        {"north-west", {150, 0, 0}, {0, 0, 150}},  {"south-east", {0, 0, 150}, {150, 0, 0}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        engine.LoadScene("flat");
+        Vec3 aside{(road.to.z - road.from.z) * 0.02f, 0, (road.from.x - road.to.x) * 0.02f};
+        WaypointRoute loop;
+        loop.points = {road.from, road.to, road.to + aside, road.from + aside};
+        system->routes[0] = loop;
+        system->routes[0].Finish({});
+        WaypointMover& ahead = AddTrafficCar("traffic.ahead", 30);
+        WaypointMover& behind = AddTrafficCar("traffic.behind", 10);
+        ahead.Pause(0);
+        Seconds(8);
+        EXPECT_NEAR(ahead.distance - behind.distance, ahead.length + 2.5f, 0.4f);
+        EXPECT_EQ(behind.speed(), 0.0f);
+    }
+}
+
 }  // namespace

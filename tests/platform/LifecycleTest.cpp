@@ -238,12 +238,15 @@ TEST_F(LifecycleTest, FailingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(IndexOf(journal, "good.Update"), -1);
 }
 
+// An engine of its own for a test of poses, with its log kept quiet.
+EngineOptions QuietOptions() {
+    EngineOptions o;
+    o.echoLog = false;
+    return o;
+}
+
 TEST(TransformTest, WorldPoseComposesThroughParentsAndSettingItKeepsTheParent) {
-    Engine engine{[] {
-        EngineOptions o;
-        o.echoLog = false;
-        return o;
-    }()};
+    Engine engine{QuietOptions()};
     engine.scenes().Register("t", [](Scene& s) {
         SceneNode& parent = s.root().AddChild("parent");
         parent.SetLocalPosition({10, 0, 0});
@@ -262,6 +265,57 @@ TEST(TransformTest, WorldPoseComposesThroughParentsAndSettingItKeepsTheParent) {
     child.SetParent(engine.activeScene()->root());
     EXPECT_NEAR(child.position().z, -2.0f, 1e-4f);
     EXPECT_EQ(child.path(), "child");
+}
+
+// A node's world pose is read, then something above it changes: each read must see the change.
+TEST(TransformTest, WorldPoseFollowsEveryChangeAboveTheNodeAfterItWasRead) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, SceneNode& grandparent, SceneNode& child)> change;
+        Vec3 expected;      // the world position of the node read afterwards
+        float forwardX;     // and the x of its forward direction
+        const char* read = "grandparent/parent/child";
+    };
+    // The child stands 1 m along +z of its parent, which stands 1 m along +x of the grandparent.
+    const Case cases[] = {
+        {"the grandparent moves", [](Engine&, SceneNode& g, SceneNode&) { g.SetLocalPosition({10, 0, 0}); }, {11, 0, 1}, 0},
+        // A quarter turn about y takes +z to +x and +x to -z.
+        {"the grandparent turns", [](Engine&, SceneNode& g, SceneNode&) { g.SetLocalEulerAngles({0, 90, 0}); }, {1, 0, -1}, 1},
+        {"the child moves to another parent",
+         [](Engine& e, SceneNode&, SceneNode& c) { c.SetParent(*e.Find("other"), false); }, {5, 0, 6}, 0, "other/child"},
+        {"the child's subtree is made under a turned parent",
+         [](Engine& e, SceneNode&, SceneNode&) {
+             e.Instantiate(
+                 [](SceneNode& root) {
+                     root.SetName("made");
+                     SceneNode& inside = root.AddChild("inside");
+                     inside.SetLocalPosition({0, 0, 2});
+                     (void)inside.position();  // read while the template stands alone
+                 },
+                 {3, 0, 4}, Quat::Euler({0, 90, 0}), e.Find("other"));
+         },
+         {5, 0, 4}, 1, "other/made/inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine{QuietOptions()};
+        engine.scenes().Register("t", [](Scene& s) {
+            SceneNode& grandparent = s.root().AddChild("grandparent");
+            SceneNode& parent = grandparent.AddChild("parent");
+            parent.SetLocalPosition({1, 0, 0});
+            parent.AddChild("child").SetLocalPosition({0, 0, 1});
+            s.root().AddChild("other").SetLocalPosition({5, 0, 5});
+        });
+        engine.LoadScene("t");
+        SceneNode& child = *engine.Find("grandparent/parent/child");
+        EXPECT_EQ(child.position(), (Vec3{1, 0, 1}));
+        c.change(engine, *engine.Find("grandparent"), child);
+        const SceneNode* read = engine.Find(c.read);
+        ASSERT_NE(read, nullptr);
+        EXPECT_NEAR(read->position().x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(read->position().z, c.expected.z, 1e-4f);
+        EXPECT_NEAR(read->forward().x, c.forwardX, 1e-4f);
+    }
 }
 
 }  // namespace

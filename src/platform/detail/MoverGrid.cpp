@@ -17,24 +17,29 @@ void MoverGrid::Cover(Vec3 min, Vec3 max) {
     cells_.assign(columns_ * rows_, {});
 }
 
-void MoverGrid::Insert(WaypointMover* mover, Vec3 at) {
+std::size_t MoverGrid::Insert(WaypointMover* mover, Vec3 at) {
     if (cells_.empty()) Cover(at, at);
-    cells_[CellOf(at)].push_back(mover);
+    std::size_t cell = CellOf(at);
+    cells_[cell].push_back(mover);
+    return cell;
 }
 
-void MoverGrid::Remove(WaypointMover* mover, Vec3 at) {
+void MoverGrid::Remove(WaypointMover* mover, std::size_t cell) {
+    if (cell >= cells_.size()) return;
+    auto& movers = cells_[cell];
+    auto it = std::find(movers.begin(), movers.end(), mover);
+    if (it == movers.end()) return;
+    *it = movers.back();
+    movers.pop_back();
+}
+
+void MoverGrid::Move(WaypointMover* mover, std::size_t& cell, Vec3 to) {
     if (cells_.empty()) return;
-    auto& cell = cells_[CellOf(at)];
-    auto it = std::find(cell.begin(), cell.end(), mover);
-    if (it == cell.end()) return;
-    *it = cell.back();
-    cell.pop_back();
-}
-
-void MoverGrid::Move(WaypointMover* mover, Vec3 from, Vec3 to) {
-    if (cells_.empty() || CellOf(from) == CellOf(to)) return;
-    Remove(mover, from);
-    cells_[CellOf(to)].push_back(mover);
+    std::size_t now = CellOf(to);
+    if (now == cell) return;
+    Remove(mover, cell);
+    cells_[now].push_back(mover);
+    cell = now;
 }
 
 }  // namespace detail

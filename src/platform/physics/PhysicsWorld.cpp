@@ -222,7 +222,7 @@ void PhysicsWorld::SyncFromBodies() {
         SceneNode& node = rb->node();
         b2Vec2 p = body->GetPosition();
         Vec3 position{p.x, node.position().y, p.y};
-        Quat rotation = Quat::Euler({0, -body->GetAngle() / kDegToRad, 0});
+        Quat rotation = rb->rotationOf_.Get(body->GetAngle(), [](float a) { return Quat::Euler({0, -a / kDegToRad, 0}); });
         node.SetPositionAndRotation(position, rotation);
         rb->syncedStamp_ = node.poseStamp();
     }

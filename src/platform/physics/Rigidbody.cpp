@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "platform/Engine.h"
@@ -102,8 +103,10 @@ void Rigidbody::MovePosition(Vec3 position, Quat rotation) {
     double step = engine().time().fixedDeltaTime();
     b2Vec2 from = body_->GetPosition();
     body_->SetLinearVelocity(b2Vec2(static_cast<float>((position.x - from.x) / step), static_cast<float>((position.z - from.y) / step)));
-    float target = -rotation.Heading() * kDegToRad;
-    float turn = std::remainder(target - body_->GetAngle(), 2 * std::numbers::pi_v<float>);
+    float target = -headingOf_.Get(rotation, [](const Quat& q) { return q.Heading(); }) * kDegToRad;
+    // Within half a turn either side of zero the remainder is the difference itself, to the bit.
+    float turn = target - body_->GetAngle();
+    if (!(std::abs(turn) < std::numbers::pi_v<float>)) turn = std::remainder(turn, 2 * std::numbers::pi_v<float>);
     body_->SetAngularVelocity(static_cast<float>(turn / step));
     body_->SetAwake(true);
 }

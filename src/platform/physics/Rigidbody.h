@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Quat.h"
 #include "platform/Vec3.h"
+#include "platform/detail/LastResult.h"
 
 class Collider;
 class b2Body;
@@ -49,4 +50,8 @@ private:
     std::uint64_t syncedStamp_ = 0;  // the node's pose stamp when body and node last agreed
     // Physics steps in a row in which this kinematic body stood still: no velocity, no teleport.
     int stillSteps_ = 0;
+    // A car on a straight road is told the same rotation, and Box2D gives back the same angle,
+    // step after step: the trigonometry of each is done once per change.
+    detail::LastResult<Quat, float> headingOf_;      // Quat::Heading
+    detail::LastResult<float, Quat> rotationOf_;     // the node's rotation for a Box2D angle
 };
