@@ -73,7 +73,7 @@ private:
         // at it every step, and it is read again only once it moved.
         bool read = false;
         std::uint64_t stamp = 0;
-        Vec3 centre, forward, right;
+        Vec3 centre{}, forward{}, right{};
     };
     static const Obstacle& Read(Obstacle& o, const SceneNode& node);
     bool TryReserve(int junction, WaypointMover& mover, Vec3 exitPoint);
