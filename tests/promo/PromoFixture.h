@@ -138,7 +138,9 @@ protected:
         ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->web().activeCount() == 0; }));
         for (int i = 0; i < 5; ++i) {
             engine->Frame(1.0 / 60);
-            if (engine->web().activeCount() > 0) ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->web().activeCount() == 0; }));
+            if (engine->web().activeCount() > 0) {
+                ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->web().activeCount() == 0; }));
+            }
         }
     }
     PromoFileStore& files() { return engine->promoFiles(); }

@@ -49,7 +49,9 @@ TEST_F(BoardingViewTest, ThePickUpIsSeenCloseFromTheBlackoutsFadeUntilTheCarIsRe
     ParkAndWait(PartOf(passenger, FigurePart::Zone));
     // Under the blackout and while it fades the view stays where the parked car left it.
     double fadedAt = SecondsUntil([&] { return Zoom().closingIn(); }, 10, [&] {
-        if (!Zoom().closingIn()) EXPECT_GT(Blackout().opacity(), 0.0f) << "the blackout has faded, the view has not closed in";
+        if (!Zoom().closingIn()) {
+            EXPECT_GT(Blackout().opacity(), 0.0f) << "the blackout has faded, the view has not closed in";
+        }
     });
     EXPECT_NEAR(fadedAt, 4.0, kOneFrame);  // 2 s black, 2 s fading
     EXPECT_NEAR(View().height, CameraZoom::kRestHeight, 0.3f);
@@ -74,7 +76,9 @@ TEST_F(BoardingViewTest, ThePickUpIsSeenCloseFromTheBlackoutsFadeUntilTheCarIsRe
 
     // Released: the close-in ends in the very frame the car may drive again.
     double releasedAt = SecondsUntil([&] { return !Zoom().closingIn(); }, 10, [&] {
-        if (Zoom().closingIn()) EXPECT_FLOAT_EQ(TaxiBody().drag(), 1000) << "closed in on a car that drives";
+        if (Zoom().closingIn()) {
+            EXPECT_FLOAT_EQ(TaxiBody().drag(), 1000) << "closed in on a car that drives";
+        }
     });
     EXPECT_NEAR(releasedAt, 0.5, kOneFrame);  // 7 s after parking
     EXPECT_FLOAT_EQ(TaxiBody().drag(), PlayerTriggerHandler::kDrivingDrag);
