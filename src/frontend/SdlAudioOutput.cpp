@@ -136,7 +136,7 @@ int SdlAudioOutput::FreeChannel() {
     return -1;
 }
 
-int SdlAudioOutput::StartStreamed(const AudioClip& clip, bool loop, std::unique_ptr<VorbisStream> stream) {
+int SdlAudioOutput::StartStreamed(bool loop, std::unique_ptr<VorbisStream> stream) {
     int channel = FreeChannel();
     if (channel < 0) return -1;
     // A clip that does not loop plays the silence over as often as it needs; the mixer's count
@@ -145,10 +145,7 @@ int SdlAudioOutput::StartStreamed(const AudioClip& clip, bool loop, std::unique_
     int loops = loop ? -1 : static_cast<int>(std::max<std::int64_t>(1, (stream->expectedBytes() + carrierBytes - 1) / carrierBytes) - 1);
     // The effect goes on the idle channel before the silence plays, so that no sample of the
     // channel is mixed without it; from here the mixer owns the stream and frees it.
-    if (Mix_RegisterEffect(channel, WriteStream, FreeStream, stream.get()) == 0) {
-        log_.Error(std::string("Audio: cannot stream '") + clip.name() + "': " + Mix_GetError());
-        return -1;
-    }
+    if (Mix_RegisterEffect(channel, WriteStream, FreeStream, stream.get()) == 0) return -1;
     stream.release();
     if (Mix_PlayChannel(channel, carrier_, loops) < 0) {
         Mix_UnregisterAllEffects(channel);
@@ -161,7 +158,7 @@ int SdlAudioOutput::Start(const AudioClip& clip, bool loop, float gain) {
     int channel = -1;
     // A clip the stream cannot open is decoded whole, which says why as it always did.
     if (std::unique_ptr<VorbisStream> stream = OpenStream(clip, loop)) {
-        channel = StartStreamed(clip, loop, std::move(stream));
+        channel = StartStreamed(loop, std::move(stream));
     } else if (Mix_Chunk* chunk = ChunkFor(clip)) {
         channel = FreeChannel();
         if (channel >= 0) channel = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);

@@ -54,8 +54,8 @@ private:
     std::unique_ptr<VorbisStream> OpenStream(const AudioClip& clip, bool loop) const;
     // A channel playing nothing, with more channels made when all are taken; -1 when none.
     int FreeChannel();
-    // The channel a stream plays on, or -1 when it cannot play.
-    int StartStreamed(const AudioClip& clip, bool loop, std::unique_ptr<VorbisStream> stream);
+    // The channel a stream plays on, or -1 (with the mixer's error) when it cannot play.
+    int StartStreamed(bool loop, std::unique_ptr<VorbisStream> stream);
     void Close();
 
     struct Voice {

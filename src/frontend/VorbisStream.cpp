@@ -101,9 +101,8 @@ bool VorbisStream::Restart() {
 bool VorbisStream::Decode() {
     long amount = ov_read(&decoder_->file, read_.data(), static_cast<int>(read_.size()), SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
                           &decoder_->section);
-    // A damaged stream ends where it breaks, as SDL_mixer's whole decode stops there.
-    if (amount < 0) return false;
-    if (amount == 0) return false;
+    // The end, or a damaged stream, which ends where it breaks as SDL_mixer's whole decode does.
+    if (amount <= 0) return false;
     return SDL_AudioStreamPut(convert_, read_.data(), static_cast<int>(amount)) == 0;
 }
 

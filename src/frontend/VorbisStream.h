@@ -7,11 +7,13 @@
 struct _SDL_AudioStream;
 
 // An Ogg Vorbis clip decoded bit by bit into the mixer's format, as the mixer plays it, instead
-// of whole before it can start. It decodes exactly as SDL_mixer's own whole decode does (the
-// same libvorbisfile reads of the same size, the same SDL_AudioStream conversion, flushed at
-// the end), so the samples are the same to the bit. A looping stream starts again from the
-// first sample after the last, as a looping chunk does; one that does not loop gives silence
-// after its end. Not thread-safe: one thread at a time (the mixer's, under its lock).
+// of whole before it can start. It decodes as SDL_mixer's own whole decode does (the same
+// libvorbisfile reads of the same size, the same SDL_AudioStream conversion, flushed at the
+// end), so the samples are the same to the bit; for a stream of one link, as the game's are
+// (SDL_mixer also follows a change of rate between chained links, which this does not). A
+// looping stream starts again from the first sample after the last, as a looping chunk does;
+// one that does not loop gives silence after its end. Not thread-safe: one thread at a time
+// (the mixer's, under its lock).
 class VorbisStream {
 public:
     // The mixer's output: rate in Hz, SDL audio format, channels, and the frames of its device
