@@ -139,18 +139,20 @@ int SdlAudioOutput::FreeChannel() {
 int SdlAudioOutput::StartStreamed(bool loop, std::unique_ptr<VorbisStream> stream) {
     int channel = FreeChannel();
     if (channel < 0) return -1;
-    // A clip that does not loop plays the silence over as often as it needs; the mixer's count
-    // of loops is the plays after the first.
+    // A clip that does not loop plays the silence over as often as it needs, and once more for
+    // what the mixer may take of it before the stream is on; the mixer counts the plays after
+    // the first.
     auto carrierBytes = static_cast<std::int64_t>(silence_.size());
-    int loops = loop ? -1 : static_cast<int>(std::max<std::int64_t>(1, (stream->expectedBytes() + carrierBytes - 1) / carrierBytes) - 1);
-    // The effect goes on the idle channel before the silence plays, so that no sample of the
-    // channel is mixed without it; from here the mixer owns the stream and frees it.
-    if (Mix_RegisterEffect(channel, WriteStream, FreeStream, stream.get()) == 0) return -1;
-    stream.release();
-    if (Mix_PlayChannel(channel, carrier_, loops) < 0) {
-        Mix_UnregisterAllEffects(channel);
+    int loops = loop ? -1 : static_cast<int>((stream->expectedBytes() + carrierBytes - 1) / carrierBytes);
+    if (Mix_PlayChannel(channel, carrier_, loops) < 0) return -1;
+    // Under the global pause the channel is held before the stream is put on it, so that no
+    // sample of the clip is mixed before the pause ends; before the stream, it mixed silence.
+    if (globallyPaused_) Mix_Pause(channel);
+    if (Mix_RegisterEffect(channel, WriteStream, FreeStream, stream.get()) == 0) {
+        Mix_HaltChannel(channel);
         return -1;
     }
+    stream.release();  // the mixer owns it now, and frees it when the channel stops
     return channel;
 }
 

@@ -144,6 +144,30 @@ TEST_F(SdlAudioOutputStreamTest, AStreamedLoopRunsOnWithoutAGapAndOneThatDoesNot
     EXPECT_EQ(VorbisStream::Live(), 0);
 }
 
+// Started under the global pause, the music holds its place until the pause ends: what is heard
+// then is the clip from its first sample.
+TEST_F(SdlAudioOutputStreamTest, MusicStartedUnderTheGlobalPauseWaitsAtItsFirstSample) {
+    OpenOutput(-1);
+    engine.audio().SetPaused(true);
+    AudioSource& music = NewSource("sounds/menu_music.ogg", true);
+    music.Play();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    // Ten device buffers mixed under the pause: none of them may take the clip's samples.
+    ASSERT_TRUE(WaitFor([this] {
+        std::lock_guard lock(recordedLock);
+        return recorded.size() >= 10 * 4096;
+    }));
+    {
+        std::lock_guard lock(recordedLock);
+        EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](std::uint8_t b) { return b == 0; }));
+    }
+    engine.audio().SetPaused(false);
+    std::vector<std::uint8_t> whole = FromFirstSound(WholeDecode(*music.clip));
+    std::vector<std::uint8_t> heard = Heard(44100 * 4 / 4);
+    ASSERT_FALSE(heard.empty()) << "the music was never heard";
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin()));
+}
+
 TEST_F(SdlAudioOutputStreamTest, ClosingTheOutputFreesTheStreamsStillPlaying) {
     OpenOutput(-1);
     NewSource("sounds/menu_music.ogg", true).Play();
