@@ -23,6 +23,7 @@ std::size_t Read(void* into, std::size_t size, std::size_t count, void* source) 
     auto* r = static_cast<MemoryReader*>(source);
     if (size == 0) return 0;
     std::size_t n = std::min(count, (r->size - r->at) / size);
+    if (n == 0) return 0;  // an empty clip has no bytes to copy from
     std::memcpy(into, r->data + r->at, n * size);
     r->at += n * size;
     return n;
