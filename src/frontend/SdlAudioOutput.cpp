@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "frontend/VorbisStream.h"
 #include "platform/AudioClip.h"
 #include "platform/Log.h"
 
@@ -16,6 +18,12 @@ namespace {
 
 // Bursts of letter ticks and clicks need more than SDL_mixer's default 8 channels.
 constexpr int kInitialChannels = 32;
+// The device buffer, in frames; a streamed clip is decoded in reads of this size, as SDL_mixer's
+// own decoders read, so that its samples are those of a whole decode.
+constexpr int kDeviceFrames = 1024;
+// The streamed voices' chunk of silence, in frames: short, as a clip that does not loop plays it
+// over as often as the clip needs and may overrun its end by up to this much silence.
+constexpr int kCarrierFrames = 1024;
 
 // Whether the machine has no way to play sound at all: no sound card, no sound server, and no
 // driver asked for. Trying SDL's drivers there costs a tenth of a second at start-up (its ALSA
@@ -38,14 +46,23 @@ bool NoSoundAnywhere() {
 
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kDeviceFrames) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
 
+// The mixer's effect that writes a streamed clip over its channel's silence; it runs on the
+// mixer's thread (or under its lock), and only while the channel plays and is not paused.
+void WriteStream(int, void* stream, int len, void* udata) {
+    static_cast<VorbisStream*>(udata)->Fill(static_cast<std::uint8_t*>(stream), len);
+}
+
+// Called by the mixer when the channel stops: halted, played out, or closed with the device.
+void FreeStream(int, void* udata) { delete static_cast<VorbisStream*>(udata); }
+
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Log& log) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Log& log, double streamFromSeconds) {
     if (NoSoundAnywhere()) {
         log.Info("Audio: no sound device (no sound card nor sound server); playing on silently");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -62,18 +79,26 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Log& log) {
         }
     }
     Mix_Init(MIX_INIT_OGG);
-    std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(log));
+    std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(log, streamFromSeconds));
     output->channels_ = Mix_AllocateChannels(kInitialChannels);
     output->channelVoice_.assign(static_cast<std::size_t>(output->channels_), -1);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    output->silence_.assign(static_cast<std::size_t>(kCarrierFrames * channels * SDL_AUDIO_BITSIZE(format) / 8), 0);
+    if (SDL_AUDIO_ISUNSIGNED(format)) std::fill(output->silence_.begin(), output->silence_.end(), 0x80);
+    output->carrier_ = Mix_QuickLoad_RAW(output->silence_.data(), static_cast<Uint32>(output->silence_.size()));
     return output;
 }
 
 SdlAudioOutput::~SdlAudioOutput() { Close(); }
 
 void SdlAudioOutput::Close() {
-    Mix_HaltChannel(-1);
+    Mix_HaltChannel(-1);  // frees the streams with their channels
     for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
     chunks_.clear();
+    Mix_FreeChunk(carrier_);
+    carrier_ = nullptr;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,14 +114,58 @@ Mix_Chunk* SdlAudioOutput::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
+std::unique_ptr<VorbisStream> SdlAudioOutput::OpenStream(const AudioClip& clip, bool loop) const {
+    const auto& bytes = clip.bytes();
+    if (!carrier_ || clip.length() < streamFromSeconds_ || bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return nullptr;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    return VorbisStream::Open(bytes, loop, {rate, format, channels, kDeviceFrames});
+}
+
+int SdlAudioOutput::FreeChannel() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int c = 0; c < channels_; ++c) {
+            if (!Mix_Playing(c)) return c;
+        }
+        if (pass == 0) {
+            channels_ = Mix_AllocateChannels(channels_ * 2);
+            channelVoice_.resize(static_cast<std::size_t>(channels_), -1);
+        }
+    }
+    return -1;
+}
+
+int SdlAudioOutput::StartStreamed(bool loop, std::unique_ptr<VorbisStream> stream) {
+    int channel = FreeChannel();
+    if (channel < 0) return -1;
+    // A clip that does not loop plays the silence over as often as it needs, and once more for
+    // what the mixer may take of it before the stream is on; the mixer counts the plays after
+    // the first.
+    auto carrierBytes = static_cast<std::int64_t>(silence_.size());
+    int loops = loop ? -1 : static_cast<int>((stream->expectedBytes() + carrierBytes - 1) / carrierBytes);
+    if (Mix_PlayChannel(channel, carrier_, loops) < 0) return -1;
+    // Under the global pause the channel is held before the stream is put on it, so that no
+    // sample of the clip is mixed before the pause ends; before the stream, it mixed silence.
+    if (globallyPaused_) Mix_Pause(channel);
+    if (Mix_RegisterEffect(channel, WriteStream, FreeStream, stream.get()) == 0) {
+        Mix_HaltChannel(channel);
+        return -1;
+    }
+    stream.release();  // the mixer owns it now, and frees it when the channel stops
+    return channel;
+}
+
 int SdlAudioOutput::Start(const AudioClip& clip, bool loop, float gain) {
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) {
-        channels_ = Mix_AllocateChannels(channels_ * 2);
-        channelVoice_.resize(static_cast<std::size_t>(channels_), -1);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = -1;
+    // A clip the stream cannot open is decoded whole, which says why as it always did.
+    if (std::unique_ptr<VorbisStream> stream = OpenStream(clip, loop)) {
+        channel = StartStreamed(loop, std::move(stream));
+    } else if (Mix_Chunk* chunk = ChunkFor(clip)) {
+        channel = FreeChannel();
+        if (channel >= 0) channel = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    } else {
+        return -1;
     }
     if (channel < 0) {
         log_.Error(std::string("Audio: no channel for '") + clip.name() + "': " + Mix_GetError());

@@ -71,7 +71,9 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         why = "there is no display to open a window on (run it headless: build/pizzacab --headless --demo)";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Pads are looked for once the first frame is shown (Present): the first frame needs none,
+    // and SDL's search for them (udev, the HID devices) comes before it otherwise.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("cannot start SDL's video: ") + SDL_GetError();
         return nullptr;
     }
@@ -103,10 +105,15 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
     // queue, and each call would reach OpenGL on its own: at top speed some forty geometry calls,
     // each paying Mesa's state checks. Gathered, they reach it together, as with the renderer SDL
     // picks by itself; the pixels are the same.
-    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && SDL_strcasecmp(asked, "software") == 0) {
+    // SDL's OpenGL renderer compiles a dozen GLSL programs when it is made (YUV among them, which
+    // the game never draws): under Mesa some 15 ms before the first frame. Its fixed-function
+    // path draws the same pixels (the docs' scenes are the same file for file) as fast.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else if (asked) {
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
+    } else {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);
+        if (asked) SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
     }
     f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!f->renderer_) f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -428,7 +435,12 @@ void SdlFrontend::Draw(Engine& engine) {
 
 void SdlFrontend::Present() {
     SDL_RenderPresent(renderer_);
-    if (!shownOnce_) ReportFirstFrame();
+    if (!shownOnce_) {
+        ReportFirstFrame();
+        // A pad plugged in before the game started is announced at the next pump, as one
+        // plugged in later is.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     shownOnce_ = true;
 }
 
