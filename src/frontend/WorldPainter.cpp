@@ -6,6 +6,7 @@
 
 #include "frontend/ArtPainter.h"
 #include "frontend/EffectsPainter.h"
+#include "frontend/GroundTiles.h"
 #include "frontend/StillLayer.h"
 #include "frontend/detail/Draw.h"
 #include "frontend/detail/GeometryBatch.h"
@@ -20,13 +21,34 @@ namespace {
 
 constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre of camera height
 
+// A shape's outline on the screen: a box's four corners, or a circle as a polygon of `segments`.
+std::vector<SDL_FPoint> Outline(const View& view, const Shape& s, Vec3 shift, int segments) {
+    SceneNode& n = s.node();
+    Quat rot = n.rotation();
+    Vec3 centre = n.position() + rot * s.offset + shift;
+    std::vector<SDL_FPoint> points;
+    if (s.kind == Shape::Kind::Box) {
+        float hx = s.size.x / 2, hz = s.size.z / 2;
+        for (Vec3 corner : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
+            points.push_back(view.ToScreen(centre + rot * corner));
+        }
+    } else {
+        for (int i = 0; i < segments; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+            points.push_back(view.ToScreen(centre + Vec3{std::cos(a) * s.size.x / 2, 0, std::sin(a) * s.size.x / 2}));
+        }
+    }
+    return points;
+}
+
 }  // namespace
 
 WorldPainter::WorldPainter()
     : art_(std::make_unique<ArtPainter>()),
       batch_(std::make_unique<GeometryBatch>()),
       effects_(std::make_unique<EffectsPainter>()),
-      still_(std::make_unique<StillLayer>()) {}
+      still_(std::make_unique<StillLayer>()),
+      tiles_(std::make_unique<GroundTiles>()) {}
 WorldPainter::~WorldPainter() = default;
 
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
@@ -47,36 +69,24 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     // those off the screen still cost OpenGL their vertices. A shape's bound is generous: its
     // offset, its whole diagonal (a waving figure's sprite reaches 1.8 times its footprint) and
     // the lean of its shadow, so that nothing whose pixels show is left out.
-    std::vector<const Shape*> shapes;
+    // The main view's ground is drawn from tiles, painted from the ground shapes round the view.
+    bool tiled = arrow && vx == 0 && vy == 0;
+    std::vector<const Shape*> shapes, around;
     for (const Shape* s : engine.drawLists().shapes()) {
         Vec3 p = s->node().position();
         float size = std::max(s->size.x, s->size.z);
         if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) >= reach + size) continue;
+        if (tiled && s->layer <= Shape::kMarking) around.push_back(s);
         float bound = (s->offset.Length() + std::hypot(s->size.x, s->size.z) + std::max(0.0f, s->height) * 0.36f + 1) * view.ppm;
         SDL_FPoint at = view.ToScreen(p);
         if (at.x + bound < vx || at.y + bound < vy || at.x - bound > vx + w || at.y - bound > vy + h) continue;
         shapes.push_back(s);
     }
-    std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
+    auto byLayer = [](const Shape* a, const Shape* b) { return a->layer < b->layer; };
+    std::stable_sort(shapes.begin(), shapes.end(), byLayer);
+    std::stable_sort(around.begin(), around.end(), byLayer);
 
-    auto outline = [&](const Shape& s, Vec3 shift) {
-        SceneNode& n = s.node();
-        Quat rot = n.rotation();
-        Vec3 centre = n.position() + rot * s.offset + shift;
-        std::vector<SDL_FPoint> points;
-        if (s.kind == Shape::Kind::Box) {
-            float hx = s.size.x / 2, hz = s.size.z / 2;
-            for (Vec3 corner : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
-                points.push_back(view.ToScreen(centre + rot * corner));
-            }
-        } else {
-            for (int i = 0; i < segments; ++i) {
-                float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-                points.push_back(view.ToScreen(centre + Vec3{std::cos(a) * s.size.x / 2, 0, std::sin(a) * s.size.x / 2}));
-            }
-        }
-        return points;
-    };
+    auto outline = [&](const Shape& s, Vec3 shift) { return Outline(view, s, shift, segments); };
     // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
     // and under the buildings; at 5 the zones glow and circles are smoother.
     float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;
@@ -91,12 +101,8 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     };
     bool shadowsDrawn = quality < 4, softShadowsDrawn = quality < 3;
     // Tyre marks lie over the road's markings and under the cars; smoke and sparks over the cars.
-    // They are drawn straight to the renderer, so what the batch holds goes first.
     bool marksDrawn = false, airDrawn = false;
-    auto effects = [&](void (EffectsPainter::*layer)(SDL_Renderer*, const Engine&, const View&)) {
-        batch_->Flush();
-        ((*effects_).*layer)(renderer, engine, view);
-    };
+    auto effects = [&](void (EffectsPainter::*layer)(GeometryBatch&, const Engine&, const View&)) { ((*effects_).*layer)(*batch_, engine, view); };
     // The ground (the shapes up to the markings, first in the order) of the main view, which
     // fills the window, comes from the still layer while the view stands, with SDL's software
     // renderer (OpenGL draws the ground's triangles about as fast as it copies the layer).
@@ -114,7 +120,24 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         still_->EndRecord(renderer, art_->leftOut() == leftOutBefore);
         still = StillLayer::Step::Straight;
     };
-    for (std::size_t i = still == StillLayer::Step::Copied ? ground : 0; i < shapes.size(); ++i) {
+    std::size_t first = 0;
+    if (still == StillLayer::Step::Copied) {
+        first = ground;
+    } else if (tiled) {
+        std::vector<const Shape*> seen(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(ground));
+        auto paint = [&](const View& at, float width, float height, const std::vector<const Shape*>& list) {
+            long before = art_->leftOut();
+            ArtPainter::Scene part{at, width, height, frame};
+            for (const Shape* s : list) {
+                if (!art_->Draw(*batch_, part, *s)) batch_->Polygon(Outline(at, *s, {}, segments), ToSdl(s->color));
+            }
+            batch_->Flush();
+            return art_->leftOut() == before;
+        };
+        tiles_->Draw(renderer, view, w, h, quality, around, seen, paint);
+        first = ground;
+    }
+    for (std::size_t i = first; i < shapes.size(); ++i) {
         const Shape* s = shapes[i];
         if (still == StillLayer::Step::Record && i == ground) endRecord();
         if (!marksDrawn && s->layer > Shape::kMarking) marksDrawn = true, effects(&EffectsPainter::DrawMarks);
@@ -157,10 +180,9 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         batch_->Polygon(outline(*s, {}), ToSdl(s->color, opacity));
     }
     if (still == StillLayer::Step::Record) endRecord();
-    batch_->Flush();
-
     if (!marksDrawn) effects(&EffectsPainter::DrawMarks);
     if (!airDrawn) effects(&EffectsPainter::DrawAir);
+    batch_->Flush();
 
     if (arrow) targetArrow_.Draw(renderer, engine, view, w, h);
 }
