@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "frontend/SpriteCache.h"
 #include "frontend/detail/GeometryBatch.h"
@@ -15,14 +14,10 @@ namespace {
 constexpr int kSlot = 256;                  // pixels of a slot in the atlas
 constexpr int kBorder = 1;                  // pixels painted beyond a tile's edge, so filtering never reads a neighbour's slot
 constexpr int kTile = kSlot - 2 * kBorder;  // pixels of ground a tile holds across
-constexpr int kAtlas = 4096;                // pixels: 16 x 16 slots of 4 bytes a pixel, 64 MB
-constexpr int kSlotsAcross = kAtlas / kSlot;
-// Pixels a row of a tile held in memory: a little more than a slot, so that the rows a turned
-// view walks down do not all fall on the same few lines of the processor's cache.
-constexpr int kStorePitch = kSlot + 16;
+constexpr int kAtlasW = 2048, kAtlasH = 4096;  // pixels: 8 x 16 slots of 4 bytes a pixel, 32 MB
+constexpr int kSlotsAcross = kAtlasW / kSlot, kSlots = kSlotsAcross * (kAtlasH / kSlot);
 constexpr int kTilesPerFrame = 4;  // painted at most a frame: about a millisecond on the software renderer
 constexpr int kKeepFrames = 600;   // a tile unused for 10 s at 60 Hz gives its slot back
-constexpr int kComposeThreads = 4;  // threads that lay the software renderer's tiles on the screen
 constexpr float kReachPad = 0.5f;  // metres round a shape's bound: its pixels' rounding and a tile's border
 
 // A 64-bit FNV-1a over words: the same shapes in the same order give the same key.
@@ -53,40 +48,22 @@ SDL_Rect SlotRect(int slot) { return {slot % kSlotsAcross * kSlot, slot / kSlots
 }  // namespace
 
 GroundTiles::~GroundTiles() {
-    for (SDL_Texture* t : {atlas_, scratch_, screen_}) {
-        if (t) SDL_DestroyTexture(t);
-    }
+    if (atlas_) SDL_DestroyTexture(atlas_);
 }
 
-std::uint32_t* GroundTiles::SlotPixels(int slot) { return store_.data() + static_cast<std::size_t>(slot) * kSlot * kStorePitch; }
-
 bool GroundTiles::EnsureAtlas(SDL_Renderer* renderer) {
-    if ((atlas_ || !store_.empty()) && renderer == renderer_) return true;
-    if (renderer_) return false;  // the tiles belong to the first renderer; another draws straight
+    if (atlas_ && renderer == renderer_) return true;
+    if (renderer_) return false;  // the atlas belongs to the first renderer; another draws straight
     renderer_ = renderer;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
-    software_ = draw::DrawsInSoftware(renderer);
-    if (software_) {
-        // The software renderer copies a turned texture with two divisions a pixel: its tiles are
-        // read back into memory and laid on the screen here instead, in the window's own format so
-        // that the frame is copied straight.
-        format_ = SDL_PIXELFORMAT_ARGB8888;
-        if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
-            Uint32 own = SDL_GetWindowPixelFormat(window);
-            if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4 && !SDL_ISPIXELFORMAT_FOURCC(own)) format_ = own;
-        }
-        scratch_ = SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, kSlot, kSlot);
-        if (!scratch_) return false;
-        store_.assign(static_cast<std::size_t>(kSlotsAcross * kSlotsAcross) * kSlot * kStorePitch, 0);
-    } else {
-        if ((info.max_texture_width && info.max_texture_width < kAtlas) || (info.max_texture_height && info.max_texture_height < kAtlas)) return false;
-        atlas_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kAtlas, kAtlas);
-        if (!atlas_) return false;
-        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
-    }
-    for (int slot = kSlotsAcross * kSlotsAcross - 1; slot >= 0; --slot) freeSlots_.push_back(slot);
+    if ((info.max_texture_width && info.max_texture_width < kAtlasW) || (info.max_texture_height && info.max_texture_height < kAtlasH)) return false;
+    atlas_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kAtlasW, kAtlasH);
+    if (!atlas_) return false;
+    SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
+    // OpenGL filters between a tile's pixels; the software renderer samples the nearest.
+    SDL_SetTextureScaleMode(atlas_, draw::DrawsInSoftware(renderer) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    for (int slot = kSlots - 1; slot >= 0; --slot) freeSlots_.push_back(slot);
     return true;
 }
 
@@ -159,7 +136,7 @@ int GroundTiles::FreeSlot() {
 void GroundTiles::PaintTiles(SDL_Renderer* renderer, const std::vector<const Wanted*>& queue, const Painter& paint) {
     if (queue.empty()) return;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, software_ ? scratch_ : atlas_) != 0) return;
+    if (SDL_SetRenderTarget(renderer, atlas_) != 0) return;
     std::vector<const Shape*> inTile;
     for (const Wanted* w : queue) {
         auto it = tiles_.find(w->key);
@@ -178,14 +155,13 @@ void GroundTiles::PaintTiles(SDL_Renderer* renderer, const std::vector<const Wan
             if (b.x1 < x0 - pad || b.z1 < z0 - pad || b.x0 > x0 + size + pad || b.z0 > z0 + size + pad) continue;
             inTile.push_back((*around_)[k]);
         }
-        SDL_Rect slot = software_ ? SDL_Rect{0, 0, kSlot, kSlot} : SlotRect(tile.slot);
+        SDL_Rect slot = SlotRect(tile.slot);
         SDL_RenderSetClipRect(renderer, &slot);
         draw::FillRect(renderer, static_cast<float>(slot.x), static_cast<float>(slot.y), kSlot, kSlot, draw::kBackdrop);
         // North up: the tile's middle at the slot's, its x to the right and its z up.
         draw::View at{static_cast<float>(slot.x) + kSlot / 2.0f, static_cast<float>(slot.y) + kSlot / 2.0f, scale, 0, 1,
                       Vec3{x0 + size / 2, 0, z0 + size / 2}};
         tile.painted = paint(at, kSlot, kSlot, inTile);
-        if (software_ && SDL_RenderReadPixels(renderer, &slot, format_, SlotPixels(tile.slot), kStorePitch * 4) != 0) tile.painted = false;
         tile.content = w->content;
         tile.lastUsed = frame_;
     }
@@ -201,7 +177,7 @@ bool GroundTiles::DrawTiles(SDL_Renderer* renderer, int step, const draw::View& 
     batch.Begin(renderer);
     float size = TileMetres(step);
     float missX0 = width, missY0 = height, missX1 = 0, missY1 = 0;
-    std::vector<const Wanted*> ready;
+    bool anyTile = false;
     for (const Wanted& w : wanted_) {
         if (w.step != step || !w.inView) continue;
         float x0 = static_cast<float>(w.i) * size, x1 = static_cast<float>(w.i + 1) * size;
@@ -215,14 +191,12 @@ bool GroundTiles::DrawTiles(SDL_Renderer* renderer, int step, const draw::View& 
             }
             continue;
         }
-        ready.push_back(&w);
-        if (software_) continue;
+        anyTile = true;
         SDL_Rect slot = SlotRect(tiles_.at(w.key).slot);
-        constexpr float kShare = 1.0f / kAtlas;
-        SDL_FRect part{static_cast<float>(slot.x + kBorder) * kShare, static_cast<float>(slot.y + kBorder) * kShare, kTile * kShare, kTile * kShare};
+        constexpr float kShareX = 1.0f / kAtlasW, kShareY = 1.0f / kAtlasH;
+        SDL_FRect part{static_cast<float>(slot.x + kBorder) * kShareX, static_cast<float>(slot.y + kBorder) * kShareY, kTile * kShareX, kTile * kShareY};
         batch.Quad(atlas_, corners, part);
     }
-    if (software_ && !ready.empty()) Compose(ready, step, view, static_cast<int>(width), static_cast<int>(height));
     batch.Flush();
     if (missX1 > missX0 && missY1 > missY0) {
         SDL_Rect clip{std::max(0, static_cast<int>(std::floor(missX0)) - 1), std::max(0, static_cast<int>(std::floor(missY0)) - 1), 0, 0};
@@ -231,87 +205,12 @@ bool GroundTiles::DrawTiles(SDL_Renderer* renderer, int step, const draw::View& 
         if (clip.w > 0 && clip.h > 0) {
             SDL_RenderSetClipRect(renderer, &clip);
             // Tiles drawn under the rectangle are covered; the caller cleared the rest.
-            if (!ready.empty()) draw::FillRect(renderer, static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h), draw::kBackdrop);
+            if (anyTile) draw::FillRect(renderer, static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w), static_cast<float>(clip.h), draw::kBackdrop);
             paint(view, width, height, seen);
             SDL_RenderSetClipRect(renderer, nullptr);
         }
     }
-    return !ready.empty();
-}
-
-void GroundTiles::Compose(const std::vector<const Wanted*>& tiles, int step, const draw::View& view, int width, int height) {
-    if (!screen_ || screenW_ != width || screenH_ != height) {
-        if (screen_) SDL_DestroyTexture(screen_);
-        screen_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!screen_) return;
-        SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
-        screenW_ = width;
-        screenH_ = height;
-    }
-    // The tiles by place, for the few lookups a row makes where it crosses into another.
-    int i0 = tiles.front()->i, i1 = i0, j0 = tiles.front()->j, j1 = j0;
-    for (const Wanted* w : tiles) i0 = std::min(i0, w->i), i1 = std::max(i1, w->i), j0 = std::min(j0, w->j), j1 = std::max(j1, w->j);
-    int across = i1 - i0 + 1;
-    std::vector<const std::uint32_t*> grid(static_cast<std::size_t>(across * (j1 - j0 + 1)), nullptr);
-    for (const Wanted* w : tiles) grid[static_cast<std::size_t>((w->j - j0) * across + (w->i - i0))] = SlotPixels(tiles_.at(w->key).slot);
-    const SDL_PixelFormat* format = SDL_AllocFormat(format_);
-    std::uint32_t backdrop = format ? SDL_MapRGB(format, draw::kBackdrop.r, draw::kBackdrop.g, draw::kBackdrop.b) : 0;
-    SDL_FreeFormat(const_cast<SDL_PixelFormat*>(format));
-
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screen_, nullptr, &pixels, &pitch) != 0) return;
-    // A screen pixel's middle in texels of the step, counted from the world's origin, in fixed
-    // point: a step right or down the screen adds the same to each, so a row adds as it goes.
-    constexpr int kFraction = 24;
-    constexpr double kOne = 1 << kFraction;
-    double scale = SpriteCache::ScaleOfStep(step), perPixel = scale / view.ppm;
-    auto fixed = [&](double v) { return static_cast<std::int64_t>(std::floor(v * kOne)); };
-    std::int64_t stepX = fixed(view.cosY * perPixel), stepZ = fixed(-view.sinY * perPixel);
-    double right0 = (0.5 - width / 2.0) / view.ppm;
-    // In blocks of the screen, so that the turned rows of tile pixels a block reads stay in the cache.
-    constexpr int kBlockW = 64, kBlockH = 16;
-    auto band = [&](int from, int to) {
-    for (int by = from; by < to; by += kBlockH) {
-        for (int bx = 0; bx < width; bx += kBlockW) {
-            int xEnd = std::min(width, bx + kBlockW);
-            for (int y = by; y < std::min(to, by + kBlockH); ++y) {
-                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-                double up = (view.cy - (y + 0.5)) / view.ppm;
-                std::int64_t gx = fixed((view.centre.x + right0 * view.cosY + up * view.sinY) * scale) + stepX * bx;
-                std::int64_t gz = fixed((view.centre.z - right0 * view.sinY + up * view.cosY) * scale) + stepZ * bx;
-                std::int64_t tx0 = 0, tz0 = 0;
-                const std::uint32_t* tile = nullptr;
-                bool known = false;
-                for (int x = bx; x < xEnd; ++x, gx += stepX, gz += stepZ) {
-                    std::int64_t tx = gx >> kFraction, tz = gz >> kFraction;
-                    auto lx = static_cast<std::uint64_t>(tx - tx0), lz = static_cast<std::uint64_t>(tz - tz0);
-                    if (!known || lx >= kTile || lz >= kTile) {
-                        std::int64_t i = tx >= 0 ? tx / kTile : -((-tx + kTile - 1) / kTile);
-                        std::int64_t j = tz >= 0 ? tz / kTile : -((-tz + kTile - 1) / kTile);
-                        tx0 = i * kTile, tz0 = j * kTile;
-                        lx = static_cast<std::uint64_t>(tx - tx0), lz = static_cast<std::uint64_t>(tz - tz0);
-                        bool inside = i >= i0 && i <= i1 && j >= j0 && j <= j1;
-                        tile = inside ? grid[static_cast<std::size_t>((j - j0) * across + (i - i0))] : nullptr;
-                        known = true;
-                    }
-                    // A tile's rows run from north to south, inside its border.
-                    out[x] = tile ? tile[(kBorder + kTile - 1 - lz) * kStorePitch + kBorder + lx] : backdrop;
-                }
-            }
-        }
-    }
-    };
-    // Bands of rows on a few threads: the reads of turned tiles wait on memory more than they compute.
-    int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kComposeThreads);
-    int rows = (height / bands + kBlockH - 1) / kBlockH * kBlockH;
-    std::vector<std::thread> helpers;
-    for (int b = 1; b < bands && b * rows < height; ++b) helpers.emplace_back(band, b * rows, std::min(height, (b + 1) * rows));
-    band(0, std::min(height, rows));
-    for (std::thread& t : helpers) t.join();
-    SDL_UnlockTexture(screen_);
-    SDL_Rect all{0, 0, width, height};
-    SDL_RenderCopy(renderer_, screen_, nullptr, &all);
+    return anyTile;
 }
 
 void GroundTiles::Draw(SDL_Renderer* renderer, const draw::View& view, float width, float height, int quality,

@@ -67,17 +67,7 @@ private:
     bool DrawTiles(SDL_Renderer* renderer, int step, const draw::View& view, float width, float height, const std::vector<const Shape*>& seen,
                    const Painter& paint);
 
-    // Lays the painted tiles of a step on a screen-sized texture, pixel by pixel, nearest.
-    void Compose(const std::vector<const Wanted*>& tiles, int step, const draw::View& view, int width, int height);
-    std::uint32_t* SlotPixels(int slot);
-
-    SDL_Texture* atlas_ = nullptr;    // OpenGL's tiles, in the slots of one texture
-    bool software_ = false;
-    std::vector<std::uint32_t> store_;  // the software renderer's tiles, slot after slot
-    SDL_Texture* scratch_ = nullptr;  // where the software renderer paints a tile before it is read back
-    SDL_Texture* screen_ = nullptr;   // the software renderer's ground of a frame, composed from tiles
-    Uint32 format_ = 0;               // of the scratch, the store and the screen texture
-    int screenW_ = 0, screenH_ = 0;
+    SDL_Texture* atlas_ = nullptr;  // the tiles, in the slots of one texture
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<std::uint64_t, Tile> tiles_;  // by step and place
     std::vector<int> freeSlots_;

@@ -69,8 +69,11 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     // those off the screen still cost OpenGL their vertices. A shape's bound is generous: its
     // offset, its whole diagonal (a waving figure's sprite reaches 1.8 times its footprint) and
     // the lean of its shadow, so that nothing whose pixels show is left out.
-    // The main view's ground is drawn from tiles, painted from the ground shapes round the view.
-    bool tiled = arrow && vx == 0 && vy == 0;
+    // With OpenGL the main view's ground is drawn from tiles, painted from the ground shapes round
+    // the view: a few textured triangles instead of thousands of plain ones, whose setup is what
+    // Mesa's rasteriser spends the main thread on. SDL's software renderer copies a turned texture
+    // with two divisions a pixel, slower than filling the shapes, and keeps its still layer.
+    bool tiled = arrow && vx == 0 && vy == 0 && !DrawsInSoftware(renderer);
     std::vector<const Shape*> shapes, around;
     for (const Shape* s : engine.drawLists().shapes()) {
         Vec3 p = s->node().position();
