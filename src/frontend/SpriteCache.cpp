@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr float kMinScale = 4;  // pixels a metre
+constexpr float kMaxScale = 64, kMinScale = 4;  // pixels a metre
 constexpr long kPixelsPerFrame = 250'000;       // a screenful of new sprites takes a few frames, none stalls
 constexpr int kKeepFrames = 600;                // a texture not drawn for 10 s at 60 Hz is let go
 
 int Step(float pixelsPerMetre) {
-    float ppm = std::clamp(pixelsPerMetre, kMinScale, SpriteCache::kMaxScale);
+    float ppm = std::clamp(pixelsPerMetre, kMinScale, kMaxScale);
     return static_cast<int>(std::ceil(std::log2(ppm) * 2 - 1e-4f));
 }
 
@@ -27,9 +27,7 @@ SpriteCache::~SpriteCache() {
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
 }
 
-float SpriteCache::PaintedScale(float pixelsPerMetre) { return ScaleOfStep(Step(pixelsPerMetre)); }
-int SpriteCache::ScaleStep(float pixelsPerMetre) { return Step(pixelsPerMetre); }
-float SpriteCache::ScaleOfStep(int step) { return std::min(kMaxScale, std::exp2(static_cast<float>(step) / 2)); }
+float SpriteCache::PaintedScale(float pixelsPerMetre) { return std::min(kMaxScale, std::exp2(static_cast<float>(Step(pixelsPerMetre)) / 2)); }
 
 void SpriteCache::BeginFrame(int frame) {
     frame_ = frame;

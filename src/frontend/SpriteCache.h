@@ -23,11 +23,6 @@ public:
     SDL_Texture* Get(SDL_Renderer* renderer, const art::Sprite& sprite, float pixelsPerMetre);
     // The scale a sprite is painted at for a view of pixelsPerMetre.
     static float PaintedScale(float pixelsPerMetre);
-    // The step of that scale (a half octave each), and the scale of a step: pictures painted for
-    // a view in advance (the ground's tiles) follow the same steps.
-    static int ScaleStep(float pixelsPerMetre);
-    static float ScaleOfStep(int step);
-    static constexpr float kMaxScale = 64;  // pixels a metre: no picture is painted finer
 
 private:
     using Key = std::tuple<int, int, std::uint32_t, int, int, int, int>;  // picture, variant, paint, frame, size x and y (cm), scale step

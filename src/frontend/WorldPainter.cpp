@@ -6,7 +6,6 @@
 
 #include "frontend/ArtPainter.h"
 #include "frontend/EffectsPainter.h"
-#include "frontend/GroundTiles.h"
 #include "frontend/StillLayer.h"
 #include "frontend/detail/Draw.h"
 #include "frontend/detail/GeometryBatch.h"
@@ -21,34 +20,13 @@ namespace {
 
 constexpr float kViewPerHeight = 1.8f;  // metres seen top to bottom per metre of camera height
 
-// A shape's outline on the screen: a box's four corners, or a circle as a polygon of `segments`.
-std::vector<SDL_FPoint> Outline(const View& view, const Shape& s, Vec3 shift, int segments) {
-    SceneNode& n = s.node();
-    Quat rot = n.rotation();
-    Vec3 centre = n.position() + rot * s.offset + shift;
-    std::vector<SDL_FPoint> points;
-    if (s.kind == Shape::Kind::Box) {
-        float hx = s.size.x / 2, hz = s.size.z / 2;
-        for (Vec3 corner : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
-            points.push_back(view.ToScreen(centre + rot * corner));
-        }
-    } else {
-        for (int i = 0; i < segments; ++i) {
-            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-            points.push_back(view.ToScreen(centre + Vec3{std::cos(a) * s.size.x / 2, 0, std::sin(a) * s.size.x / 2}));
-        }
-    }
-    return points;
-}
-
 }  // namespace
 
 WorldPainter::WorldPainter()
     : art_(std::make_unique<ArtPainter>()),
       batch_(std::make_unique<GeometryBatch>()),
       effects_(std::make_unique<EffectsPainter>()),
-      still_(std::make_unique<StillLayer>()),
-      tiles_(std::make_unique<GroundTiles>()) {}
+      still_(std::make_unique<StillLayer>()) {}
 WorldPainter::~WorldPainter() = default;
 
 void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
@@ -69,27 +47,36 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     // those off the screen still cost OpenGL their vertices. A shape's bound is generous: its
     // offset, its whole diagonal (a waving figure's sprite reaches 1.8 times its footprint) and
     // the lean of its shadow, so that nothing whose pixels show is left out.
-    // With OpenGL the main view's ground is drawn from tiles, painted from the ground shapes round
-    // the view: a few textured triangles instead of thousands of plain ones, whose setup is what
-    // Mesa's rasteriser spends the main thread on. SDL's software renderer copies a turned texture
-    // with two divisions a pixel, slower than filling the shapes, and keeps its still layer.
-    bool tiled = arrow && vx == 0 && vy == 0 && !DrawsInSoftware(renderer);
-    std::vector<const Shape*> shapes, around;
+    std::vector<const Shape*> shapes;
     for (const Shape* s : engine.drawLists().shapes()) {
         Vec3 p = s->node().position();
         float size = std::max(s->size.x, s->size.z);
         if (Vec3::Distance(Vec3{p.x, 0, p.z}, Vec3{view.centre.x, 0, view.centre.z}) >= reach + size) continue;
-        if (tiled && s->layer <= Shape::kMarking) around.push_back(s);
         float bound = (s->offset.Length() + std::hypot(s->size.x, s->size.z) + std::max(0.0f, s->height) * 0.36f + 1) * view.ppm;
         SDL_FPoint at = view.ToScreen(p);
         if (at.x + bound < vx || at.y + bound < vy || at.x - bound > vx + w || at.y - bound > vy + h) continue;
         shapes.push_back(s);
     }
-    auto byLayer = [](const Shape* a, const Shape* b) { return a->layer < b->layer; };
-    std::stable_sort(shapes.begin(), shapes.end(), byLayer);
-    std::stable_sort(around.begin(), around.end(), byLayer);
+    std::stable_sort(shapes.begin(), shapes.end(), [](const Shape* a, const Shape* b) { return a->layer < b->layer; });
 
-    auto outline = [&](const Shape& s, Vec3 shift) { return Outline(view, s, shift, segments); };
+    auto outline = [&](const Shape& s, Vec3 shift) {
+        SceneNode& n = s.node();
+        Quat rot = n.rotation();
+        Vec3 centre = n.position() + rot * s.offset + shift;
+        std::vector<SDL_FPoint> points;
+        if (s.kind == Shape::Kind::Box) {
+            float hx = s.size.x / 2, hz = s.size.z / 2;
+            for (Vec3 corner : {Vec3{-hx, 0, -hz}, Vec3{hx, 0, -hz}, Vec3{hx, 0, hz}, Vec3{-hx, 0, hz}}) {
+                points.push_back(view.ToScreen(centre + rot * corner));
+            }
+        } else {
+            for (int i = 0; i < segments; ++i) {
+                float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+                points.push_back(view.ToScreen(centre + Vec3{std::cos(a) * s.size.x / 2, 0, std::sin(a) * s.size.x / 2}));
+            }
+        }
+        return points;
+    };
     // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
     // and under the buildings; at 5 the zones glow and circles are smoother.
     float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;
@@ -123,24 +110,7 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         still_->EndRecord(renderer, art_->leftOut() == leftOutBefore);
         still = StillLayer::Step::Straight;
     };
-    std::size_t first = 0;
-    if (still == StillLayer::Step::Copied) {
-        first = ground;
-    } else if (tiled) {
-        std::vector<const Shape*> seen(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(ground));
-        auto paint = [&](const View& at, float width, float height, const std::vector<const Shape*>& list) {
-            long before = art_->leftOut();
-            ArtPainter::Scene part{at, width, height, frame};
-            for (const Shape* s : list) {
-                if (!art_->Draw(*batch_, part, *s)) batch_->Polygon(Outline(at, *s, {}, segments), ToSdl(s->color));
-            }
-            batch_->Flush();
-            return art_->leftOut() == before;
-        };
-        tiles_->Draw(renderer, view, w, h, quality, around, seen, paint);
-        first = ground;
-    }
-    for (std::size_t i = first; i < shapes.size(); ++i) {
+    for (std::size_t i = still == StillLayer::Step::Copied ? ground : 0; i < shapes.size(); ++i) {
         const Shape* s = shapes[i];
         if (still == StillLayer::Step::Record && i == ground) endRecord();
         if (!marksDrawn && s->layer > Shape::kMarking) marksDrawn = true, effects(&EffectsPainter::DrawMarks);

@@ -11,7 +11,6 @@ class GeometryBatch;
 }
 class Camera;
 class EffectsPainter;
-class GroundTiles;
 class StillLayer;
 class Engine;
 
@@ -39,5 +38,4 @@ private:
     TargetArrow targetArrow_;
     std::unique_ptr<EffectsPainter> effects_;  // tyre marks, smoke and sparks, drawn between the layers
     std::unique_ptr<StillLayer> still_;        // the main view's ground while it stands
-    std::unique_ptr<GroundTiles> tiles_;       // the main view's ground, painted in tiles of the world
 };

@@ -45,13 +45,6 @@ public:
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], color, uv[i]});
     }
-    // A rectangle of a texture (`part`, in shares of its width and height) mapped onto a quad,
-    // corners as above.
-    void Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], SDL_FRect part, SDL_Color color = {255, 255, 255, 255}) {
-        Use(texture, false);
-        const SDL_FPoint uv[4] = {{part.x, part.y}, {part.x + part.w, part.y}, {part.x + part.w, part.y + part.h}, {part.x, part.y + part.h}};
-        for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], color, uv[i]});
-    }
     // A triangle in one colour.
     void Triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color) {
         Use(nullptr, splitOpaque_ && color.a == 255);
