@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
@@ -34,8 +37,25 @@ void Widen(Engine& engine) {
 
 // How the view changes between the frames drawn: not at all (a car standing, or the benchmark's
 // widest view held), or turning by a quarter of a degree a frame, as it does with a car driving
-// round a bend, so that nothing of the frame before can be kept.
-enum class Motion { Standing, Turning };
+// round a bend, so that nothing of the frame before can be kept; driving adds the way a car at
+// top speed covers (half a metre a frame), and zooming speeds up to the top and brakes to a stop
+// every four seconds, the camera pulled back and let in as CameraZoom does, always moving on.
+enum class Motion { Standing, Turning, Driving, Zooming };
+
+constexpr float kTopSpeed = 30;  // metres a second, about the taxi's
+constexpr float kFrame = 1.0f / 60;
+
+// The camera's height and look-ahead at frame n of a run that speeds up for two seconds and
+// brakes for two, lagging the speed as CameraZoom does; and the way covered, metres a frame.
+void Zoom(Camera& camera, int n, float& speed, float& lagged) {
+    float target = (n / 120) % 2 == 0 ? kTopSpeed : 0;
+    speed += std::clamp(target - speed, -kTopSpeed * kFrame, kTopSpeed * kFrame);  // a second to the top, and to a stop
+    lagged += (speed - lagged) * (1 - std::exp(-kFrame / 0.6f));
+    float pace = lagged / kTopSpeed;
+    float height = CameraZoom::kRestHeight + (CameraZoom::kTopSpeedHeight - CameraZoom::kRestHeight) * pace;
+    camera.height += (height - camera.height) * (1 - std::exp(-kFrame / 0.5f));
+    camera.lookAhead = CameraZoom::kLookAheadShare * 1.8f * camera.height * pace;
+}
 
 void DrawGamePlayFrame(benchmark::State& state, bool wide, Motion motion = Motion::Standing) {
     EngineOptions o;
@@ -61,11 +81,24 @@ void DrawGamePlayFrame(benchmark::State& state, bool wide, Motion motion = Motio
     state.SetLabel(info.name);
     Camera* camera = Camera::main(engine);
     Vec3 angles = camera ? camera->node().eulerAngles() : Vec3{};
+    // Driving and zooming go to and fro along a straight stretch of 200 m, turning slowly.
+    Vec3 start = camera ? camera->node().position() : Vec3{};
+    float speed = 0, lagged = 0, covered = 0;
+    int n = 0;
+    if (motion == Motion::Zooming && camera) camera->height = CameraZoom::kRestHeight;
     for (auto _ : state) {
-        if (motion == Motion::Turning && camera) {
+        if (motion != Motion::Standing && camera) {
             angles.y += 0.25f;
             camera->node().SetRotation(Quat::Euler(angles));
         }
+        if ((motion == Motion::Driving || motion == Motion::Zooming) && camera) {
+            if (motion == Motion::Zooming) Zoom(*camera, n, speed, lagged);
+            covered += (motion == Motion::Driving ? kTopSpeed : speed) * kFrame;
+            float along = std::fmod(covered, 400.0f);
+            along = along < 200 ? along : 400 - along;
+            camera->node().SetPosition(start + Vec3{along, 0, along * 0.3f});
+        }
+        ++n;
         window->Draw(engine);
         SDL_RenderFlush(window->renderer());
         // Reading one pixel waits until the frame is really drawn (GL queues its work).
@@ -79,7 +112,11 @@ void BM_DrawGamePlayFrameAtTopSpeed(benchmark::State& state) { DrawGamePlayFrame
 void BM_DrawGamePlayFrameTurningAtTopSpeed(benchmark::State& state) { DrawGamePlayFrame(state, true, Motion::Turning); }
 BENCHMARK(BM_DrawGamePlayFrame)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGamePlayFrameAtTopSpeed)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+void BM_DrawGamePlayFrameDrivingAtTopSpeed(benchmark::State& state) { DrawGamePlayFrame(state, true, Motion::Driving); }
+void BM_DrawGamePlayFrameZooming(benchmark::State& state) { DrawGamePlayFrame(state, true, Motion::Zooming); }
 BENCHMARK(BM_DrawGamePlayFrameTurningAtTopSpeed)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrameDrivingAtTopSpeed)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrameZooming)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

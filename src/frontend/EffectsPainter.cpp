@@ -18,35 +18,25 @@ constexpr float kSparkMinPixels = 10;                   // a streak's length at 
 constexpr float kFlashSeconds = 0.12f, kFlashMetres = 1.0f, kFlashMinPixels = 10;
 constexpr int kSides = 10;  // of a drawn puff or flash
 
-void Quad(std::vector<SDL_Vertex>& out, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color colour) {
-    for (SDL_FPoint p : {a, b, c, a, c, d}) out.push_back({p, colour, {0, 0}});
-}
-
 // A quad of `width` metres' thickness along a segment on the screen.
-void Streak(std::vector<SDL_Vertex>& out, SDL_FPoint a, SDL_FPoint b, float width, SDL_Color colour) {
+void Streak(GeometryBatch& batch, SDL_FPoint a, SDL_FPoint b, float width, SDL_Color colour) {
     float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
     if (len < 1e-3f) return;
     float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    Quad(out, {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}, colour);
+    const SDL_FPoint corners[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+    batch.Quad(corners, colour);
 }
 
-void Disc(std::vector<SDL_Vertex>& out, SDL_FPoint c, float r, SDL_Color colour) {
+void Disc(GeometryBatch& batch, SDL_FPoint c, float r, SDL_Color colour) {
     for (int k = 0; k < kSides; ++k) {
         float a0 = 6.2831853f * static_cast<float>(k) / kSides, a1 = 6.2831853f * static_cast<float>(k + 1) / kSides;
-        for (SDL_FPoint q : {c, SDL_FPoint{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, SDL_FPoint{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}}) {
-            out.push_back({q, colour, {0, 0}});
-        }
+        batch.Triangle(c, SDL_FPoint{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, SDL_FPoint{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, colour);
     }
-}
-
-void Flush(SDL_Renderer* renderer, std::vector<SDL_Vertex>& vertices) {
-    if (!vertices.empty()) SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-    vertices.clear();
 }
 
 }  // namespace
 
-void EffectsPainter::DrawMarks(SDL_Renderer* renderer, const Engine& engine, const View& view) {
+void EffectsPainter::DrawMarks(GeometryBatch& batch, const Engine& engine, const View& view) {
     for (const Effects* effects : engine.drawLists().effects()) {
         double now = effects->now();
         const auto& marks = effects->marks();
@@ -54,13 +44,12 @@ void EffectsPainter::DrawMarks(SDL_Renderer* renderer, const Engine& engine, con
             const Effects::Mark& m = marks[i];
             float left = 1 - static_cast<float>((now - m.time) / Effects::kMarkSeconds);
             if (left <= 0) continue;
-            Streak(vertices_, view.ToScreen(m.from), view.ToScreen(m.to), kMarkWidth * view.ppm, SDL_Color{20, 20, 22, static_cast<Uint8>(255 * kMarkOpacity * left)});
+            Streak(batch, view.ToScreen(m.from), view.ToScreen(m.to), kMarkWidth * view.ppm, SDL_Color{20, 20, 22, static_cast<Uint8>(255 * kMarkOpacity * left)});
         }
     }
-    Flush(renderer, vertices_);
 }
 
-void EffectsPainter::DrawAir(SDL_Renderer* renderer, const Engine& engine, const View& view) {
+void EffectsPainter::DrawAir(GeometryBatch& batch, const Engine& engine, const View& view) {
     for (const Effects* effects : engine.drawLists().effects()) {
         double now = effects->now();
         const auto& puffs = effects->puffs();
@@ -71,7 +60,7 @@ void EffectsPainter::DrawAir(SDL_Renderer* renderer, const Engine& engine, const
             // A puff swells and thins out, drifting a little downwind (to the east).
             float r = (kPuffStart + kPuffGrowth * age * (0.7f + 0.6f * p.seed)) / 2 * view.ppm;
             SDL_FPoint c = view.ToScreen(p.at + Vec3{age * (0.6f + p.seed), 0, age * (p.seed - 0.5f)});
-            Disc(vertices_, c, r, SDL_Color{225, 225, 220, static_cast<Uint8>(170 * (1 - age) * (1 - age))});
+            Disc(batch, c, r, SDL_Color{225, 225, 220, static_cast<Uint8>(170 * (1 - age) * (1 - age))});
         }
         const auto& sparks = effects->sparks();
         for (std::size_t i = 0; i < sparks.size(); ++i) {
@@ -82,7 +71,7 @@ void EffectsPainter::DrawAir(SDL_Renderer* renderer, const Engine& engine, const
             // A flash where the cars met, in the first moment of the burst.
             if (t < kFlashSeconds) {
                 float r = std::max(kFlashMinPixels, kFlashMetres * view.ppm) * (1 - t / kFlashSeconds * 0.5f);
-                Disc(vertices_, view.ToScreen(s.at), r, SDL_Color{255, 245, 200, static_cast<Uint8>(60 * (1 - t / kFlashSeconds))});
+                Disc(batch, view.ToScreen(s.at), r, SDL_Color{255, 245, 200, static_cast<Uint8>(60 * (1 - t / kFlashSeconds))});
             }
             // Each spark flies out and slows; its streak is the last moment of its flight, long
             // enough to be seen from high up.
@@ -94,8 +83,7 @@ void EffectsPainter::DrawAir(SDL_Renderer* renderer, const Engine& engine, const
                 tail = {head.x - dx / len * kSparkMinPixels, head.y - dy / len * kSparkMinPixels};
             }
             Uint8 g = static_cast<Uint8>(150 + 100 * left);
-            Streak(vertices_, tail, head, std::max(3.0f, 0.12f * view.ppm), SDL_Color{255, g, 60, static_cast<Uint8>(255 * std::min(1.0f, 2 * left))});
+            Streak(batch, tail, head, std::max(3.0f, 0.12f * view.ppm), SDL_Color{255, g, 60, static_cast<Uint8>(255 * std::min(1.0f, 2 * left))});
         }
     }
-    Flush(renderer, vertices_);
 }

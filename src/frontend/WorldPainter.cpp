@@ -91,12 +91,8 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     };
     bool shadowsDrawn = quality < 4, softShadowsDrawn = quality < 3;
     // Tyre marks lie over the road's markings and under the cars; smoke and sparks over the cars.
-    // They are drawn straight to the renderer, so what the batch holds goes first.
     bool marksDrawn = false, airDrawn = false;
-    auto effects = [&](void (EffectsPainter::*layer)(SDL_Renderer*, const Engine&, const View&)) {
-        batch_->Flush();
-        ((*effects_).*layer)(renderer, engine, view);
-    };
+    auto effects = [&](void (EffectsPainter::*layer)(GeometryBatch&, const Engine&, const View&)) { ((*effects_).*layer)(*batch_, engine, view); };
     // The ground (the shapes up to the markings, first in the order) of the main view, which
     // fills the window, comes from the still layer while the view stands, with SDL's software
     // renderer (OpenGL draws the ground's triangles about as fast as it copies the layer).
@@ -157,10 +153,9 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
         batch_->Polygon(outline(*s, {}), ToSdl(s->color, opacity));
     }
     if (still == StillLayer::Step::Record) endRecord();
-    batch_->Flush();
-
     if (!marksDrawn) effects(&EffectsPainter::DrawMarks);
     if (!airDrawn) effects(&EffectsPainter::DrawAir);
+    batch_->Flush();
 
     if (arrow) targetArrow_.Draw(renderer, engine, view, w, h);
 }

@@ -45,6 +45,11 @@ public:
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], color, uv[i]});
     }
+    // A triangle in one colour.
+    void Triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color) {
+        Use(nullptr, splitOpaque_ && color.a == 255);
+        for (const SDL_FPoint& p : {a, b, c}) vertices_.push_back({p, color, {0, 0}});
+    }
     SDL_Renderer* renderer() const { return renderer_; }
     void Flush() {
         if (vertices_.empty()) return;
