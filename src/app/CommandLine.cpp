@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iomanip>
-#include <regex>
 #include <sstream>
+#include <string_view>
+
+#include "platform/WindowStateFile.h"
+#include "scenes/GameHooks.h"
 
 #ifndef PIZZACAB_VERSION
 #define PIZZACAB_VERSION "dev"
@@ -45,6 +48,17 @@ CLI::Validator WholeNumber() {
             return {};
         },
         "N");
+}
+
+// One side of --size: plain decimal digits, within the sides window.json keeps, so that a size the
+// command line takes is one the next start reads back. "099" reads as 99 and is refused so.
+std::optional<int> WindowSide(std::string_view digits) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    int v = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (v < WindowStateFile::kMinSide || v > WindowStateFile::kMaxSide) return std::nullopt;
+    return v;
 }
 
 // After the options in --help: how runs end, and the keys the window reads.
@@ -95,10 +109,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--scene", o.scene, "Start here, not at the splash: _MainMenu, _GamePlay, BigScene, Demo")
         ->option_text("NAME");
     app.add_flag("--fullscreen", o.fullscreen, "Start the window in fullscreen (F11 switches)");
-    app.add_option("--size", size, "Window size in pixels, 100 to 99999 each (default 1280x720)")->option_text("WxH");
+    CLI::Option* sizeOption =
+        app.add_option("--size", size, "Window size in pixels, 100 to 99999 each (default 1280x720)")->option_text("WxH");
     CLI::Option* demo = app.add_flag("--demo", o.demo, "The autopilot plays, in a window or headless, printing what happens");
     app.add_option("--demo-mode", o.demoMode, "With --demo: 1 free roam (default), 2 test, 3 career, 4 mission")
-        ->check(CLI::Range(1, 4))
+        ->check(CLI::Range(kFirstMode, kLastMode))
         ->needs(demo)
         ->option_text("N");
     app.add_option("--demo-seconds", o.demoSeconds, "With --demo: how long, in seconds of --dt steps (600; 1 to 1e6)")
@@ -110,14 +125,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     try {
         app.parse(argc, argv);
-        if (!size.empty()) {
-            std::smatch m;
-            static const std::regex kSize(R"((\d{3,5})x(\d{3,5}))");
-            if (!std::regex_match(size, m, kSize)) {
-                throw CLI::ValidationError("--size", "Value " + size + " is not WxH, two whole numbers from 100 to 99999");
+        // Given, even as an empty word, it must be a size: a mistyped one is not passed over.
+        if (sizeOption->count() > 0) {
+            std::size_t x = size.find('x');
+            std::optional<int> w = WindowSide(std::string_view(size).substr(0, x));
+            std::optional<int> h = x == std::string::npos ? std::nullopt : WindowSide(std::string_view(size).substr(x + 1));
+            if (!w || !h) {
+                throw CLI::ValidationError("--size", "Value " + (size.empty() ? "\"\"" : size) +
+                                                         " is not WxH, two whole numbers from " +
+                                                         std::to_string(WindowStateFile::kMinSide) + " to " +
+                                                         std::to_string(WindowStateFile::kMaxSide));
             }
-            o.width = std::stoi(m[1]);
-            o.height = std::stoi(m[2]);
+            o.width = *w;
+            o.height = *h;
             o.sizeGiven = true;
         }
         if (o.script && o.demo) throw CLI::ValidationError("--demo", "a demo plays without a script");

@@ -34,14 +34,15 @@ bool Showing(HeldRefs& refs, const char* ref) {
 
 }  // namespace
 
-void DemoPlayer::Begin(int mode) {
+bool DemoPlayer::Begin(int mode) {
     SetGameMode(mode);
-    engine_.LoadScene("_GamePlay");
+    if (!engine_.LoadScene("_GamePlay")) return false;
     SetAutopilot(engine_, true);
     coins_ = engine_.prefs().GetInt("Total_Coins", 0);
     xp_ = engine_.prefs().GetInt("Total_XP", 0);
     logSeen_ = engine_.log().lines().size();
     wallStart_ = std::chrono::steady_clock::now();
+    return true;
 }
 
 void DemoPlayer::PrintSummary() {

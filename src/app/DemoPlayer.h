@@ -19,8 +19,9 @@ class DemoPlayer : public FrameDriver {
 public:
     DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out), refs_(engine) {}
 
-    // Starts the mode (1 free roam, 2 test, 3 career, 4 mission) in the game-play scene.
-    void Begin(int mode);
+    // Starts the mode (1 free roam, 2 test, 3 career, 4 mission) in the game-play scene; false
+    // when that scene cannot be loaded (the engine's log says why), and then nothing is played.
+    bool Begin(int mode);
     void AfterFrame() override;
     // The closing line: the events seen, the seconds played and how many of them a second of
     // the wall clock played since Begin().

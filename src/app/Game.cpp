@@ -160,7 +160,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     std::optional<ScriptPlayer> player;
     if (launch.demo) {
         demo.emplace(engine, out);
-        demo->Begin(launch.demoMode);
+        // A demo of a scene that did not load would play nothing and say "0 events" as if that
+        // were the game's doing: the engine's log line names the scene and the reason.
+        if (!demo->Begin(launch.demoMode)) return kBadStart;
         parts.driver = &*demo;
         parts.finished = [&engine, seconds = launch.demoSeconds] {
             return engine.application().hasQuit() || engine.time().unscaledTime() >= seconds;

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/ads/AdNetworks.h"
+#include "scenes/GameHooks.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,10 @@
 #include <sstream>
 
 namespace {
+
+// The longest script of tests/e2e is under 2 KB; a megabyte of commands is no script a person
+// wrote, and a larger file is most likely a wrong name.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -228,6 +233,10 @@ ScriptCommand ParseCommand(std::string_view line) {
         if (what == "mode") {
             c.kind = K::SetMode;
             c.count = w.Integer("the mode");
+            if (c.count < kFirstMode || c.count > kLastMode) {
+                throw LineError("the mode must be from " + std::to_string(kFirstMode) + " to " + std::to_string(kLastMode) +
+                                " (1 free roam, 2 test, 3 career, 4 mission), got " + std::to_string(c.count));
+            }
         } else if (what == "pref") {
             c.kind = K::SetPref;
             c.name = w.Word("a pref key");
@@ -318,7 +327,7 @@ Script ParseScript(const std::string& file, std::string_view text) {
 Script LoadScript(const std::string& file) {
     std::string text;
     try {
-        text = ReadTextFile(file);
+        text = ReadTextFile(file, kMaxFileBytes);
     } catch (const std::runtime_error& e) {
         throw ScriptError(e.what());
     }

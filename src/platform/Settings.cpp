@@ -12,6 +12,9 @@
 
 namespace {
 
+// Every setting there is fills about 2 KB; a settings file of more than a megabyte is not one.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
 const char* TypeName(const Settings::Value& v) {
     static constexpr const char* kNames[] = {"true or false", "a whole number", "a number", "a string"};
     return kNames[v.index()];
@@ -103,7 +106,7 @@ void Settings::Set(const std::string& key, Value value, const std::string& sourc
 void Settings::LoadFile(const std::filesystem::path& file) {
     nlohmann::json doc;
     try {
-        doc = detail::ParseJsonFile(file.string(), ReadTextFile(file.string()));
+        doc = detail::ParseJsonFile(file.string(), ReadTextFile(file.string(), kMaxFileBytes));
     } catch (const detail::JsonFileError& e) {
         // A fault inside a setting's value (a number beyond a double's range) names the setting.
         if (e.keys.empty()) throw Error(e.what());

@@ -1,15 +1,14 @@
 #include "platform/TextFile.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
-std::string ReadTextFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+#include "platform/detail/AtomicFile.h"
+
+std::string ReadTextFile(const std::string& file, std::size_t maxBytes) {
+    detail::SmallFileRead read = detail::ReadSmallRegularFile(file, maxBytes);
+    if (read.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(read.text);
+    throw std::runtime_error(read.outcome == detail::SmallFileRead::Outcome::kAbsent ? file + ": no such file"
+                                                                                       : read.problem);
 }
 
 std::vector<Word> SplitWords(std::string_view line) {

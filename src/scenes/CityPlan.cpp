@@ -22,6 +22,9 @@ constexpr int kMaxCarsOnRoute = 20;
 constexpr int kMaxCars = 200;              // on all routes together
 constexpr float kMaxRoutesLength = 100000; // metres of all routes together
 constexpr std::size_t kMaxName = 60;       // characters; names are drawn on the map and the HUD
+// The town shipped is 3 KB; one at every bound above (1,600 named spots, 100 routes, a 20 x 20
+// map) is under 200 KB, so a megabyte leaves room for comments and nothing larger is a city.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // A line that cannot be understood. `line` is the line to blame when it is not the one being
 // read (checks at the end of the file blame the declaration they are about).
@@ -340,7 +343,7 @@ CityPlan ParseCity(const std::string& file, std::string_view text) {
 CityPlan LoadCity(const std::string& file) {
     std::string text;
     try {
-        text = ReadTextFile(file);
+        text = ReadTextFile(file, kMaxFileBytes);
     } catch (const std::runtime_error& e) {
         throw CityError(e.what());
     }

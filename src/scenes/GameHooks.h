@@ -9,6 +9,8 @@ class SceneNode;
 // What automation scripts may do to the game.
 // `set mode N` (1 free roam, 2 test, 3 career, 4 mission), read by the game-play scene when it loads.
 void SetGameMode(int mode);
+// The modes a script or a demo may set; the game-play scene loads as no other.
+constexpr int kFirstMode = 1, kLastMode = 4;
 // `teleport REF`: the player's vehicle takes the node's world position and rotation, standing
 // still. Empty on success, else why not.
 std::string TeleportPlayer(SceneNode& target);

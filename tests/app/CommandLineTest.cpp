@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "support/ChildProcess.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -27,6 +31,7 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
     const std::string dir = temp.path().string();
     std::ofstream(temp.path() / "bad.json") << R"({"storeURL": "x"})";
     std::ofstream(temp.path() / "bad.script") << "echo started\nfly to the moon\n";
+    std::ofstream(temp.path() / "mode.script") << "echo started\nset mode 9\n";
     fs::create_directories(temp.path() / "folder.script");
     struct Case {
         std::vector<std::string> args;
@@ -48,6 +53,17 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
          "pizzacab: --size: Value 640 is not WxH, two whole numbers from 100 to 99999 (try --help)"},
         {{"--size", "640x-360", "--headless", "--demo"},
          "pizzacab: --size: Value 640x-360 is not WxH, two whole numbers from 100 to 99999 (try --help)"},
+        // A leading zero does not make a side below the minimum pass, nor is an empty size passed over.
+        {{"--size", "099x099", "--headless", "--demo"},
+         "pizzacab: --size: Value 099x099 is not WxH, two whole numbers from 100 to 99999 (try --help)"},
+        {{"--size", "", "--headless", "--demo"},
+         "pizzacab: --size: Value \"\" is not WxH, two whole numbers from 100 to 99999 (try --help)"},
+        {{"--size", "1280x99", "--headless", "--demo"},
+         "pizzacab: --size: Value 1280x99 is not WxH, two whole numbers from 100 to 99999 (try --help)"},
+        {{"--size", "100000x720", "--headless", "--demo"},
+         "pizzacab: --size: Value 100000x720 is not WxH, two whole numbers from 100 to 99999 (try --help)"},
+        {{"--size", "+640x360", "--headless", "--demo"},
+         "pizzacab: --size: Value +640x360 is not WxH, two whole numbers from 100 to 99999 (try --help)"},
         {{"--demo-mode", "9", "--headless", "--demo"}, "pizzacab: --demo-mode: Value 9 not in range 1 to 4 (try --help)"},
         {{"--demo-mode", "2", "--headless"}, "pizzacab: --demo-mode requires --demo (try --help)"},
         {{"--fly", "--headless", "--demo"}, "pizzacab: The following argument was not expected: --fly (try --help)"},
@@ -55,6 +71,10 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
         {{"--headless", "--script", dir + "/folder.script"},
          "pizzacab: --script: File is actually a directory: " + dir + "/folder.script (try --help)"},
         {{"--headless", "--script", dir + "/bad.script"}, dir + "/bad.script:2: unknown command 'fly'"},
+        {{"--headless", "--script", dir + "/mode.script"},
+         dir + "/mode.script:2: the mode must be from 1 to 4 (1 free roam, 2 test, 3 career, 4 mission), got 9"},
+        {{"--headless", "--demo", "--config", dir + "/folder.script"},
+         "pizzacab: --config: File is actually a directory: " + dir + "/folder.script (try --help)"},
         {{"--headless", "--demo", "--config", dir + "/bad.json"}, "pizzacab: " + dir + "/bad.json: unknown setting \"storeURL\""},
         {{"--headless", "--demo", "--scene", "Nope"},
          "pizzacab: --scene: there is no scene named 'Nope' (Splash, _MainMenu, _GamePlay, LoadScreen, "
@@ -109,6 +129,108 @@ TEST(CommandLineTest, NumbersOutOfRangeOrNotANumberAreRefusedNamingTheOption) {
     ParsedCommandLine largest = Parse({"--headless", "--demo", "--seed", "18446744073709551615"});
     ASSERT_TRUE(largest.options) << largest.message;
     EXPECT_EQ(largest.options->seed, 18446744073709551615u);
+    ParsedCommandLine sides = Parse({"--headless", "--demo", "--size", "100x99999"});
+    ASSERT_TRUE(sides.options) << sides.message;
+    EXPECT_EQ(sides.options->width, 100);
+    EXPECT_EQ(sides.options->height, 99999);
+}
+
+// What the start reads from files it did not write: the settings, the script and the city (from
+// the assets folder, PIZZACAB_ASSETS). Each is read only when it is a regular file of at most a
+// megabyte, so that a FIFO cannot stall the start nor /dev/zero fill the memory; anything else is
+// one line naming the file and why, exit 2, and nothing plays. Each case runs the whole program in
+// a child process with its output gathered, under a time and memory limit: a reader that waits on
+// the FIFO or reads /dev/zero to its end fails the case in seconds instead of hanging the suite.
+TEST(CommandLineTest, AFileTheStartReadsIsReadOnlyWhenItIsASmallRegularFile) {
+    TempDir temp;
+    const fs::path dir = temp.path();
+    std::ofstream(dir / "good.script") << "echo played\n";
+    std::ofstream(dir / "good.json") << "{}";
+    // A copy of the assets with the city file in question put in place of the town.
+    fs::copy(PIZZACAB_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+    const fs::path city = dir / "assets" / "city" / "city.txt";
+    const std::string town = [&] {
+        std::ifstream in(city);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    enum class Reader { kConfig, kScript, kCity };
+    enum class Kind { kFifo, kZero, kFolder, kLarge, kNulAfterJson, kBadLine };
+    struct Case {
+        Reader reader;
+        Kind kind;
+        std::string why;  // the error line, after the file's name
+    };
+    const Case cases[] = {
+        {Reader::kConfig, Kind::kFifo, " is a FIFO, not a regular file"},
+        {Reader::kConfig, Kind::kZero, " is a character device, not a regular file"},
+        {Reader::kConfig, Kind::kLarge, " holds 1048577 bytes or more, past the 1048576 that are read"},
+        {Reader::kConfig, Kind::kNulAfterJson, ":2: a NUL byte, which no JSON text holds"},
+        {Reader::kScript, Kind::kFifo, " is a FIFO, not a regular file"},
+        {Reader::kScript, Kind::kZero, " is a character device, not a regular file"},
+        {Reader::kScript, Kind::kLarge, " holds 1048577 bytes or more, past the 1048576 that are read"},
+        {Reader::kCity, Kind::kFifo, " is a FIFO, not a regular file"},
+        {Reader::kCity, Kind::kZero, " is a character device, not a regular file"},
+        {Reader::kCity, Kind::kFolder, " is a folder, not a regular file"},
+        {Reader::kCity, Kind::kLarge, " holds 1048577 bytes or more, past the 1048576 that are read"},
+        {Reader::kCity, Kind::kBadLine, ":3: 'grid' wants 2 values, got 1"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = c.reader == Reader::kConfig ? dir / "settings.json"
+                              : c.reader == Reader::kScript ? dir / "run.script"
+                                                            : city;
+        fs::remove_all(file);
+        switch (c.kind) {
+            case Kind::kFifo: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
+            case Kind::kZero: fs::create_symlink("/dev/zero", file); break;
+            case Kind::kFolder: fs::create_directory(file); break;
+            case Kind::kLarge:
+                std::ofstream(file) << "{}";
+                fs::resize_file(file, (1 << 20) + 1);
+                break;
+            case Kind::kNulAfterJson: std::ofstream(file) << "{\n}" << '\0' << "\"gameName\": 7}"; break;
+            case Kind::kBadLine: {
+                std::string broken = town;
+                broken.replace(broken.find("grid "), 0, "grid 4\n");
+                std::ofstream(file) << broken;
+                break;
+            }
+        }
+        std::vector<std::string> args = {"pizzacab", "--headless", "--data-dir", (dir / "data").string(), "--seed", "1"};
+        if (c.reader == Reader::kConfig) args.insert(args.end(), {"--config", file.string()});
+        if (c.reader == Reader::kCity) {
+            args.insert(args.end(), {"--demo", "--demo-seconds", "1"});
+        } else {
+            args.insert(args.end(), {"--script", c.reader == Reader::kScript ? file.string() : (dir / "good.script").string()});
+        }
+        SCOPED_TRACE(testing::PrintToString(args));
+        ChildRun run = RunInChild([&](int report) {
+            ::dup2(report, 1);
+            ::dup2(report, 2);
+            ::setenv("PIZZACAB_ASSETS", (dir / "assets").c_str(), 1);
+            std::vector<const char*> argv;
+            for (const std::string& a : args) argv.push_back(a.c_str());
+            int code = RunGame(static_cast<int>(argv.size()), argv.data(), std::cout, std::cerr);
+            std::cout.flush();
+            std::cerr.flush();
+            return code;
+        });
+        EXPECT_TRUE(run.finished) << "ended by signal " << run.signal << " (SIGALRM: it waited or read on), after:\n"
+                                  << run.report;
+        EXPECT_EQ(run.exitCode, 2) << run.report;
+        // The ad networks' sandboxes say they started before the city is read; any other line
+        // (a script's echo, the demo's summary) would be the game playing on.
+        std::string rest;
+        std::istringstream lines(run.report);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("[info] ")) rest += line + "\n";
+        }
+        std::string line = (c.reader == Reader::kConfig ? "pizzacab: " : "") + file.string() + c.why;
+        if (c.reader == Reader::kCity) line = "[error] scene '_GamePlay' cannot be loaded: " + line;
+        EXPECT_EQ(rest, line + "\n");
+        fs::remove_all(file);
+        if (c.reader == Reader::kCity) std::ofstream(city) << town;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ public:
 // of a double (1e400), which it reports apart from syntax errors.
 // Nesting deeper than maxDepth is refused, so hostile text cannot exhaust the stack.
 inline nlohmann::json ParseJsonFile(const std::string& fileName, std::string_view text, int maxDepth = 64) {
+    // The library takes a NUL byte for the end of the text, so a document followed by a NUL and
+    // anything at all would pass for the document alone. JSON holds no NUL, not even in a string.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw JsonFileError(fileName, LineOf(text, nul), {}, "a NUL byte, which no JSON text holds");
+    }
     try {
         return nlohmann::json::parse(text, [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             if (depth > maxDepth) throw std::runtime_error("nesting deeper than " + std::to_string(maxDepth));
