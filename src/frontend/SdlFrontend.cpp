@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "frontend/ScreenshotFile.h"
 #include "frontend/art/SpritePainter.h"
 #include "frontend/detail/Draw.h"
 
@@ -90,6 +92,8 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         why = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+    // No smaller than window.json keeps, so that a size the player drags to opens again.
+    SDL_SetWindowMinimumSize(f->window_, WindowStateFile::kMinSide, WindowStateFile::kMinSide);
     {
         // The window carries the game's icon, painted as the desktop's is (assets/icons).
         std::vector<std::uint8_t> icon = art::PaintIcon(64).Pixels();
@@ -160,9 +164,23 @@ void SdlFrontend::SaveScreenshot(Engine& engine) {
         engine.log().Error("Screenshots: not saved, this run has no data directory");
         return;
     }
-    std::string file = screenshots_ + "/pizzacab-" + std::to_string(++shotsTaken_) + ".png";
-    std::string why = Screenshot(file);
-    if (why.empty()) {
+    int w, h;
+    std::vector<unsigned char> pixels = Capture(w, h);
+    if (pixels.empty()) {
+        engine.log().Error(std::string("Screenshots: cannot read the frame: ") + SDL_GetError());
+        return;
+    }
+    std::string png;
+    auto append = [](void* to, void* data, int bytes) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(bytes));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4)) {
+        engine.log().Error("Screenshots: cannot encode the frame");
+        return;
+    }
+    std::string why;
+    std::string file = WriteNewScreenshot(screenshots_, png, std::time(nullptr), why);
+    if (!file.empty()) {
         engine.log().Info("Screenshots: saved " + file);
     } else {
         engine.log().Error("Screenshots: " + why);

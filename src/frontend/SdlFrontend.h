@@ -37,7 +37,8 @@ public:
         bool fullscreen = false;
         bool pauseOnFocusLoss = true;
         // Where F12 saves pictures, made when the window opens; empty for no screenshots. When
-        // it cannot be made, the log says so with the first frame and F12 saves nothing.
+        // it cannot be made, the log says so with the first frame and F12 saves nothing. Each
+        // picture is a new file named by the time it was taken (WriteNewScreenshot).
         std::string screenshotDirectory;
         // The on-screen driving buttons always drawn, not only for touch.
         bool touchControlsAlways = false;
@@ -108,7 +109,6 @@ private:
     std::string screenshots_;
     std::string screenshotsOff_;  // why there are none this run, when the folder cannot be made
     bool reportedScreenshotsOff_ = false;
-    int shotsTaken_ = 0;
     bool minimised_ = false;
     WindowState state_;
     std::optional<WindowStateFile> stateFile_;

@@ -199,6 +199,10 @@ TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
         {"pointer 10 -2e5", "s:1: Y must be from -100000 to 100000, got '-2e5'"},
         {"frames 2147483648",
          "s:1: the number of frames must be a whole number from -2147483648 to 2147483647, got '2147483648'"},
+        // The game has four modes; any other number would load the game-play scene as none.
+        {"echo ok\nset mode 9", "s:2: the mode must be from 1 to 4 (1 free roam, 2 test, 3 career, 4 mission), got 9"},
+        {"set mode 0", "s:1: the mode must be from 1 to 4 (1 free roam, 2 test, 3 career, 4 mission), got 0"},
+        {"set mode -1", "s:1: the mode must be from 1 to 4 (1 free roam, 2 test, 3 career, 4 mission), got -1"},
     };
     for (const Case& c : cases) {
         try {
@@ -210,13 +214,15 @@ TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
     }
 }
 
-TEST(ScriptParseTest, WaitsOfADayAndTapsAtTheEdgesAreAccepted) {
-    Script s = ParseScript("s", "wait 86400\nuntil scene is Demo within 86400\npointer -100000 100000\n");
-    ASSERT_EQ(s.commands.size(), 3u);
+TEST(ScriptParseTest, WaitsOfADayTapsAtTheEdgesAndTheFirstAndLastModeAreAccepted) {
+    Script s = ParseScript("s", "wait 86400\nuntil scene is Demo within 86400\npointer -100000 100000\nset mode 1\nset mode 4\n");
+    ASSERT_EQ(s.commands.size(), 5u);
     EXPECT_EQ(s.commands[0].seconds, 86400);
     EXPECT_EQ(s.commands[1].seconds, 86400);
     EXPECT_EQ(s.commands[2].x, -100000);
     EXPECT_EQ(s.commands[2].y, 100000);
+    EXPECT_EQ(s.commands[3].count, 1);
+    EXPECT_EQ(s.commands[4].count, 4);
 }
 
 TEST(ScriptParseTest, CommentsBlankLinesAndQuotedTextsAreRead) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
@@ -389,6 +391,16 @@ int LinesWith(const Log& log, std::size_t from, const std::string& fragment) {
     return n;
 }
 
+// Each file of a folder with its bytes.
+std::map<std::filesystem::path, std::string> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
 TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRunsEitherWay) {
     TempDir temp;
     std::ofstream(temp / "file") << "a file where the data directory should be";
@@ -406,14 +418,23 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
         EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: off, " + folder.string() + " cannot be made ("), works ? 0 : 1);
         Key(SDLK_F12);
         Key(SDLK_F12);
-        std::filesystem::path first = folder / "pizzacab-1.png", second = folder / "pizzacab-2.png";
         if (works) {
-            EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: saved " + first.string()), 1);
-            EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: saved " + second.string()), 1);
-            std::ifstream png(first, std::ios::binary);
-            char signature[4] = {};
-            png.read(signature, 4);
-            EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+            std::map<std::filesystem::path, std::string> shots = FilesIn(folder);
+            ASSERT_EQ(shots.size(), 2u);
+            for (const auto& [file, bytes] : shots) {
+                EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: saved " + file.string()), 1);
+                EXPECT_EQ(bytes.substr(1, 3), "PNG");
+            }
+            // The next run's pictures (here a second window, as another start would open) are
+            // new files beside them: the earlier ones stay as they were.
+            window.reset();
+            window = SdlFrontend::Open({320, 180, false, true, folder.string()}, why);
+            ASSERT_NE(window, nullptr) << why;
+            Frames(1);
+            Key(SDLK_F12);
+            std::map<std::filesystem::path, std::string> after = FilesIn(folder);
+            EXPECT_EQ(after.size(), 3u);
+            for (const auto& [file, bytes] : shots) EXPECT_EQ(after[file], bytes) << file;
         } else {
             EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: not saved, " + folder.string() + " cannot be made ("), 2);
             EXPECT_TRUE(engine.Find("Canvas/_MMobject")->activeInHierarchy());  // the menu plays on
