@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <map>
 #include <optional>
@@ -144,6 +148,90 @@ TEST_F(WebTest, CallbacksMayStartAndCancelRequests) {
     web.Poll();
     EXPECT_EQ(journal, (std::vector<std::string>{"first", "third"}));
     EXPECT_EQ(web.activeCount(), 0u);
+}
+
+// A TCP port on 127.0.0.1 that listens and never accepts: the system completes each connection
+// into the listening queue while it has room, and nothing is ever said on one. With no room
+// (a queue of 0 already holding one connection) a new connection is never completed at all.
+class SilentPort {
+public:
+    explicit SilentPort(bool full) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, full ? 0 : 16) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("the silent port cannot listen");
+        }
+        port_ = ntohs(address.sin_port);
+        if (full) {
+            filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+                throw std::runtime_error("the silent port's queue cannot be filled");
+            }
+        }
+    }
+    ~SilentPort() {
+        if (filler_ >= 0) ::close(filler_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    std::string Url(const char* scheme) const { return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_ = -1, filler_ = -1;
+    int port_ = 0;
+};
+
+// A time-out says which limit ended it. The connect limit covers setting the connection up (TCP,
+// and TLS for https); once the request is on a connection, only the overall limit can end it,
+// also on a connection kept from an earlier request, which has nothing to set up. The limits come
+// from the settings, small so that the test is short, and seconds apart, so that a frame that
+// comes late on a busy machine cannot let the overall one run out before the connect one is seen.
+TEST(WebTimeOutTest, ATimeOutNamesTheLimitThatEndedIt) {
+    SilentPort silent(false), full(true);
+    LoopbackServer keptAlive([&full](httplib::Server& s, LoopbackServer& server) {
+        s.set_keep_alive_max_count(5);  // the second request reuses the first one's connection
+        s.Get("/hello", [](const Request&, Response& r) { r.set_content("hello, pizza", "text/plain"); });
+        s.Get("/stall", [&server](const Request&, Response& r) {
+            server.Stall(60);
+            r.set_content("late", "text/plain");
+        });
+        s.Get("/to-full", [&full](const Request&, Response& r) { r.set_redirect(full.Url("http")); });
+    });
+    EngineOptions options = QuietOptions();
+    options.settings.Set("webConnectTimeoutSeconds", 0.5);
+    options.settings.Set("webTimeoutSeconds", 3.0);
+    Engine engine(std::move(options));
+    std::optional<WebResponse> hello;
+    engine.web().Get(keptAlive.Url("/hello"), [&](WebResponse r) { hello = std::move(r); });
+    ASSERT_TRUE(FramesUntil(engine, [&] { return hello.has_value(); }));
+    ASSERT_TRUE(hello->ok) << hello->error;
+
+    struct Case {
+        std::string what, url, error;
+    };
+    const Case cases[] = {
+        {"a kept connection, no answer", keptAlive.Url("/stall"), "timed out after 3 s"},
+        {"connected, no answer", silent.Url("http"), "timed out after 3 s"},
+        {"connected, no TLS handshake", silent.Url("https"), "timed out connecting after 0.5 s"},
+        {"never connected", full.Url("http"), "timed out connecting after 0.5 s"},
+        // The first address answers with a redirect; the connection to the second never comes.
+        {"redirected, never connected", keptAlive.Url("/to-full"), "timed out connecting after 0.5 s"},
+    };
+    std::map<std::string, WebResponse> answers;
+    for (const Case& c : cases) {
+        engine.web().Get(c.url, [&answers, what = c.what](WebResponse r) { answers[what] = std::move(r); });
+    }
+    ASSERT_TRUE(FramesUntil(engine, [&] { return engine.web().activeCount() == 0; }));
+    EXPECT_EQ(keptAlive.requests(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(answers[c.what].error, c.error);
+        std::string origin = Web::Origin(c.url);
+        EXPECT_TRUE(engine.log().Contains("web: GET " + origin + " failed: " + c.error));
+    }
 }
 
 // A component whose routine waits for a download.

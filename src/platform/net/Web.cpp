@@ -78,6 +78,9 @@ struct Web::Transfer {
     CURL* easy = nullptr;
     bool attached = false;  // added to the multi handle and not yet removed
     bool overCap = false;
+    // The connection the request is on was set up (TCP and, for https, TLS) or reused: from then
+    // on only the overall time limit can end it, while before it the connect limit may.
+    bool connected = false;
     WebResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -121,6 +124,18 @@ struct Web::Transfers {
         return bytes;
     }
 
+    // A socket for a new connection (the first, or one a redirect needs): not connected yet.
+    static int NewSocket(void* user, curl_socket_t, curlsocktype) {
+        static_cast<Transfer*>(user)->connected = false;
+        return CURL_SOCKOPT_OK;
+    }
+
+    // Called once the connection is set up or reused, before the request goes out on it.
+    static int Connected(void* user, char*, char*, int, int) {
+        static_cast<Transfer*>(user)->connected = true;
+        return CURL_PREREQFUNC_OK;
+    }
+
     // Sets the easy handle up and adds it; an empty string, or why the request cannot start.
     std::string Start(Transfer& transfer, const std::string& url) {
         InitCurlOnce();
@@ -134,6 +149,10 @@ struct Web::Transfers {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, transfer.errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfers::Write);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &Transfers::NewSocket);
+        curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &transfer);
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfers::Connected);
+        curl_easy_setopt(e, CURLOPT_PREREQDATA, &transfer);
         // Signals would reach the game's threads; timeouts are kept by the multi handle instead.
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -165,12 +184,17 @@ struct Web::Transfers {
         if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && transfer.overCap)) {
             r.error = "more than " + std::to_string(limits.maxBytes) + " bytes";
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
-            curl_off_t connected = 0;
-            curl_easy_getinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected);
-            r.error = connected > 0
-                          ? "timed out after " + SecondsText(limits.timeoutSeconds)
-                          : "timed out connecting after " +
-                                SecondsText(std::min(limits.connectTimeoutSeconds, limits.timeoutSeconds));
+            // The connect limit counts from the start of each connection, the overall one from
+            // the start of the request, redirects and all. While connecting, whichever ran out
+            // first ended it: the overall one when the request had run that long in all. A
+            // reused connection has nothing to connect, and its connect time reads 0, so whether
+            // it was connected is known from the callbacks, not from the times.
+            curl_off_t total = 0;
+            curl_easy_getinfo(transfer.easy, CURLINFO_TOTAL_TIME_T, &total);
+            bool overall = transfer.connected || limits.connectTimeoutSeconds >= limits.timeoutSeconds ||
+                           static_cast<double>(total) >= static_cast<double>(Milliseconds(limits.timeoutSeconds)) * 1000;
+            r.error = overall ? "timed out after " + SecondsText(limits.timeoutSeconds)
+                              : "timed out connecting after " + SecondsText(limits.connectTimeoutSeconds);
         } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
             // Reached through a redirect: the effective address is the one refused.
             char* url = nullptr;
