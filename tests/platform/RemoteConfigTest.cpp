@@ -175,7 +175,7 @@ TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
 TEST(RemoteConfigValuesTest, ReadsAnswerTheDefaultForValuesOfAnotherKindOrRange) {
     Log log;
     log.SetEcho(false);
-    RemoteConfig config(log, std::nullopt);
+    RemoteConfig config(log, std::nullopt, detail::FolderAccess::kOwned);
     ASSERT_TRUE(config.Apply(R"({"whole": 42, "negative": -7, "exponent": 3e2, "pointZero": 5.0,
                                  "top": 2147483647, "bottom": -2147483648, "half": 2.5, "tiny": 1e-9,
                                  "aboveTop": 2147483648, "belowBottom": -2147483649, "huge": 1e300,
