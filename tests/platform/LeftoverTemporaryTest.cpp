@@ -153,7 +153,9 @@ TEST(LeftoverTemporaryTest, AWriterKilledMidWriteLeavesTheOldFileAndTheNextStart
              store.Flush();
          }},
         {"window.json",
-         [](const fs::path& dir, int g) { WindowStateFile(dir).Write(WindowState{.width = 1000 + g, .height = 700, .x = {}, .y = {}, .fullscreen = false}); }},
+         [](const fs::path& dir, int g) {
+             WindowStateFile(dir).Write(WindowState{.width = 1000 + g, .height = 700, .x = {}, .y = {}, .fullscreen = false});
+         }},
         {"remote-config.json",
          [&](const fs::path& dir, int g) {
              EngineOptions options = QuietOptions();

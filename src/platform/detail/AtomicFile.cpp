@@ -169,9 +169,8 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
         // A link or a folder at such a name was not made by a writer, which creates regular files
         // only (never through a link): it is someone else's, and stays.
         std::error_code ignored;
-        if (!target.empty() && isOurs(target) && entry->symlink_status(ignored).type() == std::filesystem::file_type::regular) {
-            leftovers.push_back(entry->path());
-        }
+        bool regular = entry->symlink_status(ignored).type() == std::filesystem::file_type::regular;
+        if (!target.empty() && isOurs(target) && regular) leftovers.push_back(entry->path());
     }
     for (const auto& leftover : leftovers) std::filesystem::remove(leftover, error);
 }

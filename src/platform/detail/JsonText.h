@@ -87,7 +87,8 @@ inline nlohmann::json ParseJsonFile(const std::string& fileName, std::string_vie
     // The library takes a NUL byte for the end of the text, so that "{...}" followed by a NUL and
     // anything at all would read as whole. No JSON text holds one, so any is refused.
     if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        throw JsonFileError(fileName, LineOf(text, nul), {}, "a NUL byte at byte " + std::to_string(nul + 1) + ", which no JSON text holds");
+        throw JsonFileError(fileName, LineOf(text, nul), {},
+                            "a NUL byte at byte " + std::to_string(nul + 1) + ", which no JSON text holds");
     }
     try {
         return nlohmann::json::parse(text, [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {

@@ -117,7 +117,8 @@ void RemoteConfig::Keep(const std::string& body) {
     std::filesystem::create_directories(*directory_, error);
     // Only the owner of the data directory writes here, so a temporary at this process's name is
     // one a dead process left behind.
-    std::string failure = error ? "cannot create " + directory_->string() + ": " + error.message()
-                                : detail::ReplaceFileAtomically(*directory_ / kFileName, body, detail::StaleTemporary::kRemove);
+    std::string failure =
+        error ? "cannot create " + directory_->string() + ": " + error.message()
+              : detail::ReplaceFileAtomically(*directory_ / kFileName, body, detail::StaleTemporary::kRemove);
     if (!failure.empty()) log_.Error("remote configuration: not kept for the next start (" + failure + ")");
 }
