@@ -84,11 +84,11 @@ TEST(LeftoverTemporaryTest, EachWritersLeftoverGoesAtTheOwnersStartAndEveryOther
         for (const auto& name : others) std::ofstream(dir / name) << "the user's";
         fs::create_symlink(dir / "notes.txt", dir / "remote-config.json.tmp-77");
         fs::create_directories(dir / "window.json.tmp-5" / "inside");
+        Log firstLog;
+        firstLog.SetEcho(false);
         std::unique_ptr<FilePrefsStore> firstGame;
         if (!owner) {
-            Log log;
-            log.SetEcho(false);
-            firstGame = std::make_unique<FilePrefsStore>(dir, log);
+            firstGame = std::make_unique<FilePrefsStore>(dir, firstLog);
             ASSERT_TRUE(firstGame->ownsDataDirectory());
         }
         const FolderSnapshot before = FolderSnapshot::Of(dir);
