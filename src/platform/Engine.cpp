@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/ProcessWide.h"
+#include "platform/WindowStateFile.h"
+#include "platform/detail/AtomicFile.h"
 
 Engine* Engine::current_ = nullptr;
 
@@ -23,10 +25,21 @@ Engine::Engine(EngineOptions options)
     if (current_) throw std::logic_error("only one Engine may run at a time");
     current_ = this;
     log_.SetEcho(options.echoLog);
+    // Only the holder of the data directory's lock writes there; a second game on the same
+    // directory reads what the first one keeps and holds its own downloads in memory.
+    detail::FolderAccess access = detail::FolderAccess::kReadOnly;
     if (options.dataDirectory) {
-        prefs_ = std::make_unique<FilePrefsStore>(*options.dataDirectory, log_);
+        auto files = std::make_unique<FilePrefsStore>(*options.dataDirectory, log_);
+        if (files->ownsDataDirectory()) access = detail::FolderAccess::kOwned;
+        prefs_ = std::move(files);
     } else {
         prefs_ = std::make_unique<MemoryPrefsStore>();
+    }
+    // Each store clears its own files' leftovers; the window's file is written by the front end
+    // of a windowed run only, so its leftovers are cleared here, at every start of the owner.
+    if (options.dataDirectory && access == detail::FolderAccess::kOwned) {
+        detail::RemoveLeftoverTemporaries(*options.dataDirectory,
+                                          [](std::string_view target) { return target == WindowStateFile::kFileName; });
     }
     if (options.openUrlsInSystem) {
         urlOpener_ = std::make_unique<SystemUrlOpener>(log_);
@@ -35,9 +48,9 @@ Engine::Engine(EngineOptions options)
     }
     web_ = std::make_unique<Web>(log_, settings_);
     network_ = std::make_unique<Network>(log_, *web_, settings_);
-    remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory);
+    remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory, access);
     remoteConfig_->Fetch(*web_, settings_.String("remoteConfigUrl"));
-    promoFiles_ = std::make_unique<PromoFileStore>(options.dataDirectory, log_);
+    promoFiles_ = std::make_unique<PromoFileStore>(options.dataDirectory, log_, access);
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);

@@ -155,11 +155,7 @@ void FilePrefsStore::TakeLock() {
 
 void FilePrefsStore::RemoveLeftoverTemporaries() {
     // Only the holder of the lock gets here, so no live process is writing these.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(path_.parent_path(), ec)) {
-        std::error_code ignored;
-        if (detail::IsLeftoverTemporary(entry.path(), path_)) fs::remove(entry.path(), ignored);
-    }
+    detail::RemoveLeftoverTemporaries(path_.parent_path(), [](std::string_view target) { return target == kFileName; });
 }
 
 void FilePrefsStore::Read() {

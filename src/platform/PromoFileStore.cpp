@@ -16,10 +16,20 @@ constexpr const char* kRecordFile = "icons.json";
 // A descriptor is a few kilobytes; anything much larger in its place is not one.
 constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 
+// The files of the folder, whose temporaries the owner clears at start.
+bool IsPromoFile(std::string_view name) {
+    if (name == kSettingsFile || name == kRecordFile) return true;
+    constexpr std::string_view kIcon = "icon-";
+    if (!name.starts_with(kIcon) || name.size() == kIcon.size()) return false;
+    return name.substr(kIcon.size()).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
-PromoFileStore::PromoFileStore(std::optional<fs::path> dataDirectory, Log& log) : log_(log) {
+PromoFileStore::PromoFileStore(std::optional<fs::path> dataDirectory, Log& log, detail::FolderAccess access)
+    : log_(log), access_(access) {
     if (dataDirectory) folder_ = *dataDirectory / kFolder;
+    if (writesToDisk()) detail::RemoveLeftoverTemporaries(*folder_, IsPromoFile);
     LoadRecord();
 }
 
@@ -30,7 +40,8 @@ fs::path PromoFileStore::imagePath(int index) const {
 }
 
 bool PromoFileStore::Exists(const fs::path& path) const {
-    if (!folder_) return memory_.contains(path.string());
+    if (memory_.contains(path.string())) return true;
+    if (!folder_ || absent_.contains(path.string())) return false;
     std::error_code error;
     return fs::is_regular_file(path, error);
 }
@@ -40,10 +51,8 @@ bool PromoFileStore::imageFileExists(int index) const { return Exists(imagePath(
 
 std::optional<std::string> PromoFileStore::ReadSettingsFile() const {
     fs::path path = settingsFilePath();
-    if (!folder_) {
-        auto it = memory_.find(path.string());
-        return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
+    if (auto it = memory_.find(path.string()); it != memory_.end()) return it->second;
+    if (!folder_ || absent_.contains(path.string())) return std::nullopt;
     detail::SmallFileRead file = detail::ReadSmallRegularFile(path, kMaxSettingsBytes);
     if (file.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(file.text);
     log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));
@@ -51,14 +60,22 @@ std::optional<std::string> PromoFileStore::ReadSettingsFile() const {
 }
 
 std::string PromoFileStore::Write(const fs::path& path, std::string_view bytes) {
-    if (!folder_) {
+    if (!writesToDisk()) {
         memory_[path.string()] = std::string(bytes);
+        absent_.erase(path.string());
         return {};
     }
     std::error_code error;
     fs::create_directories(*folder_, error);
     if (error) return "cannot create " + folder_->string() + ": " + error.message();
-    return detail::ReplaceFileAtomically(path, bytes);
+    // Only the owner of the data directory writes here, so a temporary at this process's name is
+    // one a dead process left behind.
+    return detail::ReplaceFileAtomically(path, bytes, detail::StaleTemporary::kRemove);
+}
+
+void PromoFileStore::Forget(const fs::path& path) {
+    memory_.erase(path.string());
+    if (folder_) absent_.insert(path.string());
 }
 
 std::string PromoFileStore::WriteSettingsFile(std::string_view text) { return Write(settingsFilePath(), text); }
@@ -66,8 +83,8 @@ std::string PromoFileStore::WriteImage(int index, std::string_view bytes) { retu
 
 void PromoFileStore::DeleteImage(int index) {
     fs::path path = imagePath(index);
-    if (!folder_) {
-        memory_.erase(path.string());
+    if (!writesToDisk()) {
+        Forget(path);
         return;
     }
     std::error_code error;
@@ -76,8 +93,15 @@ void PromoFileStore::DeleteImage(int index) {
 
 void PromoFileStore::MoveSettingsFileAside() {
     fs::path path = settingsFilePath();
-    if (!folder_) {
-        memory_.erase(path.string());
+    if (!writesToDisk()) {
+        // The owner of the data directory moves it aside when it reads it; this run only stops
+        // reading it.
+        if (folder_ && !memory_.contains(path.string())) {
+            log_.Error("Promo: " + path.string() +
+                       " does not hold a descriptor; it is left as it is, since this run does not own the data "
+                       "directory, and reads as absent for this run");
+        }
+        Forget(path);
         return;
     }
     fs::path aside = detail::CorruptAsideName(path);
@@ -92,7 +116,7 @@ void PromoFileStore::MoveSettingsFileAside() {
 
 std::shared_ptr<const Sprite> PromoFileStore::sprite(int index) const {
     fs::path path = imagePath(index);
-    if (!folder_) {
+    if (!folder_ || memory_.contains(path.string())) {
         auto it = memory_.find(path.string());
         if (it == memory_.end()) return nullptr;
         return Sprite::Decode(it->second, path.string(), log_);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/detail/FileLock.h"
+
 class Log;
 class Sprite;
 
@@ -16,9 +18,16 @@ class Sprite;
 // which descriptor version, so that a start after a crash between the descriptor and its icons
 // fetches the icons it lacks. Every write replaces its file atomically, as the prefs are
 // written. Without a data directory the files are kept in memory for the run.
+//
+// A process that does not own the data directory (FolderAccess::kReadOnly) reads the cache that
+// stands there but writes, moves and deletes nothing in it: a file it writes is kept in memory
+// and read from there for the rest of the run, and one it deletes or moves aside reads as absent
+// for the run, while the files on disk stay as the owner left them.
 class PromoFileStore {
 public:
-    PromoFileStore(std::optional<std::filesystem::path> dataDirectory, Log& log);
+    // With FolderAccess::kOwned, the temporary files that a writer killed mid-write left in
+    // promo/ are removed first.
+    PromoFileStore(std::optional<std::filesystem::path> dataDirectory, Log& log, detail::FolderAccess access);
 
     // The settings file: the descriptor exactly as downloaded.
     std::filesystem::path settingsFilePath() const;
@@ -49,12 +58,20 @@ public:
 private:
     std::string Write(const std::filesystem::path& path, std::string_view bytes);
     bool Exists(const std::filesystem::path& path) const;
+    // True when writes go to the folder on disk; else to memory_.
+    bool writesToDisk() const { return folder_ && access_ == detail::FolderAccess::kOwned; }
+    // Takes a file out of this run's view: gone from memory, and read as absent from disk.
+    void Forget(const std::filesystem::path& path);
     void LoadRecord();
     void SaveRecord();
 
     std::optional<std::filesystem::path> folder_;
     Log& log_;
-    std::map<std::string, std::string> memory_;  // the files, when there is no data directory
+    detail::FolderAccess access_;
+    // The files written this run when they do not go to disk, by path; they shadow the disk's.
+    std::map<std::string, std::string> memory_;
+    // The files on disk that this run deleted or moved aside without touching them.
+    std::set<std::string> absent_;
     int recordVersion_ = 0;
     bool hasRecord_ = false;
     std::set<int> recordedIcons_;

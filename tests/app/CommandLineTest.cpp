@@ -164,7 +164,7 @@ TEST(CommandLineTest, AFileTheStartReadsIsReadOnlyWhenItIsASmallRegularFile) {
         {Reader::kConfig, Kind::kFifo, " is a FIFO, not a regular file"},
         {Reader::kConfig, Kind::kZero, " is a character device, not a regular file"},
         {Reader::kConfig, Kind::kLarge, " holds 1048577 bytes or more, past the 1048576 that are read"},
-        {Reader::kConfig, Kind::kNulAfterJson, ":2: a NUL byte, which no JSON text holds"},
+        {Reader::kConfig, Kind::kNulAfterJson, ":2: a NUL byte at byte 4, which no JSON text holds"},
         {Reader::kScript, Kind::kFifo, " is a FIFO, not a regular file"},
         {Reader::kScript, Kind::kZero, " is a character device, not a regular file"},
         {Reader::kScript, Kind::kLarge, " holds 1048577 bytes or more, past the 1048576 that are read"},

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = TextOf(data, size);
     Log log;
     log.SetEcho(false);
-    RemoteConfig config(log, std::nullopt);
+    RemoteConfig config(log, std::nullopt, detail::FolderAccess::kOwned);
     config.Set("held", 7.0);
     if (!config.Apply(text, "https://config.test")) {
         Require(log.Contains("remote configuration: refused https://config.test"), "a refusal is logged with its source");

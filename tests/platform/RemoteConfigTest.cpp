@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "NetFixture.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
@@ -33,6 +38,9 @@ const std::map<std::string, std::string> kBodies = {
     {"string", R"({"coins": 9, "gameName": "pizzacab"})"},
     {"null", R"({"coins": 9, "x": null})"},
     {"deep", std::string(100000, '[') + std::string(100000, ']')},
+    // A whole document with more after it: the JSON library would stop at a NUL as at the end.
+    {"trailingNul", std::string("{\"coins\": 9}\0garbage", 20)},
+    {"trailingText", R"({"coins": 9} {"coins": 10})"},
 };
 
 void Routes(httplib::Server& s, LoopbackServer& server) {
@@ -151,6 +159,8 @@ TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
         {"/body/string", refused, "\"gameName\" is neither a number nor true or false"},
         {"/body/null", refused, "\"x\" is neither a number nor true or false"},
         {"/body/deep", refused, "nesting deeper than"},
+        {"/body/trailingNul", refused, ":1: a NUL byte at byte 13, which no JSON text holds"},
+        {"/body/trailingText", refused, "syntax error while parsing value - unexpected '{'; expected end of input"},
     };
     const std::string held = R"({"coins": 100, "showAds": true})";
     for (const Case& c : cases) {
@@ -170,12 +180,67 @@ TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
     }
 }
 
+// The kept file is read only when it is a regular file no larger than a download may be:
+// anything else in its place is named in one line and left as it is, and the start goes on with
+// the defaults, neither waiting on a FIFO nor reading a device without end. A kept document with
+// bytes after its end is refused as a download would be.
+TEST_F(RemoteConfigTest, AKeptFileThatIsNotASmallRegularDocumentIsNamedLeftAndTheDefaultsAnswer) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string line;  // the log line, after "remote configuration: " and the file's path
+        std::filesystem::file_type type;
+    };
+    const std::string large = R"({"coins": 9, "pad": ")" + std::string(RemoteConfig::kMaxBytes, ' ') + "\"}";
+    const std::string left = "; it is left as it is, and the defaults answer";
+    const Case cases[] = {
+        {"a FIFO, whose open would wait for a writer", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         " is a FIFO, not a regular file" + left, std::filesystem::file_type::fifo},
+        {"a link to /dev/zero, which never ends", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         " is a character device, not a regular file" + left, std::filesystem::file_type::symlink},
+        {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); },
+         " is a folder, not a regular file" + left, std::filesystem::file_type::directory},
+        {"a file past the cap", [&large](const auto& p) { WriteText(p, large); },
+         " holds " + std::to_string(large.size()) + " bytes or more, past the 1048576 that are read" + left,
+         std::filesystem::file_type::regular},
+        {"a document with a NUL and more after it",
+         [](const auto& p) { WriteText(p, std::string("{\"coins\": 9}\0{\"coins\": 10}", 26)); },
+         ":1: a NUL byte at byte 13, which no JSON text holds; keeping the values held", std::filesystem::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(kept());
+        c.make(kept());
+        ChildRun run = RunInChild([this](int report) {
+            rusage before{}, after{};
+            ::getrusage(RUSAGE_SELF, &before);
+            Engine engine(StartWith(""));
+            ::getrusage(RUSAGE_SELF, &after);
+            WriteAll(report, std::to_string(engine.remoteConfig().GetInt("coins", -1)) + " " +
+                                 std::to_string((after.ru_maxrss - before.ru_maxrss) / 1024) + "\n" + LogText(engine.log()));
+            return 0;
+        });
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << "the start did not come back (signal " << run.signal << ")";
+        std::istringstream report(run.report);
+        int coins = 0;
+        long grownMiB = 0;
+        report >> coins >> grownMiB;
+        EXPECT_EQ(coins, -1) << "the default answers";
+        EXPECT_LT(grownMiB, 16) << "MiB of memory taken by the start";
+        const std::string line = "remote configuration: " + std::string(c.line.starts_with(":") ? "refused " : "") +
+                                 kept().string() + c.line + "\n";
+        EXPECT_NE(run.report.find(line), std::string::npos) << run.report;
+        EXPECT_EQ(std::count(run.report.begin(), run.report.end(), '\n'), 2) << "one line says why: " << run.report;
+        EXPECT_EQ(std::filesystem::symlink_status(kept()).type(), c.type);
+    }
+}
+
 // Integer reads take whole numbers in the 32-bit range only; anything else is the caller's
 // default, so a mistyped remote value never turns into a wrapped or truncated one.
 TEST(RemoteConfigValuesTest, ReadsAnswerTheDefaultForValuesOfAnotherKindOrRange) {
     Log log;
     log.SetEcho(false);
-    RemoteConfig config(log, std::nullopt);
+    RemoteConfig config(log, std::nullopt, detail::FolderAccess::kOwned);
     ASSERT_TRUE(config.Apply(R"({"whole": 42, "negative": -7, "exponent": 3e2, "pointZero": 5.0,
                                  "top": 2147483647, "bottom": -2147483648, "half": 2.5, "tiny": 1e-9,
                                  "aboveTop": 2147483648, "belowBottom": -2147483649, "huge": 1e300,

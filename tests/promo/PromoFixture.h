@@ -115,6 +115,7 @@ protected:
         options.dataDirectory = data.path();
         options.settings.Set("applicationId", std::string(kOwnId));
         options.settings.Set("webTimeoutSeconds", webTimeoutSeconds);
+        options.settings.Set("remoteConfigUrl", remoteConfigUrl);
         engine = std::make_unique<Engine>(std::move(options));
         engine->scenes().Register("promo", [this](Scene& s) { Build(s); });
         Visit();
@@ -162,6 +163,7 @@ protected:
 
     TempDir data;
     PromoServer server;
+    std::string remoteConfigUrl;  // fetched at each start when set
     std::unique_ptr<Engine> engine;
     SelfCrossPromotionHandler* handler = nullptr;
 };

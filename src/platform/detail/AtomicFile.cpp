@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace detail {
 
@@ -144,9 +145,34 @@ SmallFileRead ReadSmallRegularFile(const std::filesystem::path& path, std::size_
     return {Outcome::kRead, std::move(text), {}};
 }
 
+std::string TargetOfTemporary(std::string_view fileName) {
+    constexpr std::string_view kMark = ".tmp-";
+    std::size_t mark = fileName.rfind(kMark);
+    if (mark == std::string_view::npos || mark == 0) return {};
+    std::string_view id = fileName.substr(mark + kMark.size());
+    if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string_view::npos) return {};
+    return std::string(fileName.substr(0, mark));
+}
+
 bool IsLeftoverTemporary(const std::filesystem::path& candidate, const std::filesystem::path& path) {
     return candidate.parent_path() == path.parent_path() &&
-           candidate.filename().string().starts_with(TemporaryPrefix(path));
+           TargetOfTemporary(candidate.filename().string()) == path.filename().string();
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view target)>& isOurs) {
+    std::error_code error;
+    std::vector<std::filesystem::path> leftovers;
+    std::filesystem::directory_iterator entry(folder, error), end;
+    for (; !error && entry != end; entry.increment(error)) {
+        std::string target = TargetOfTemporary(entry->path().filename().string());
+        // A link or a folder at such a name was not made by a writer, which creates regular files
+        // only (never through a link): it is someone else's, and stays.
+        std::error_code ignored;
+        bool regular = entry->symlink_status(ignored).type() == std::filesystem::file_type::regular;
+        if (!target.empty() && isOurs(target) && regular) leftovers.push_back(entry->path());
+    }
+    for (const auto& leftover : leftovers) std::filesystem::remove(leftover, error);
 }
 
 }  // namespace detail

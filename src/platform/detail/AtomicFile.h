@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,23 @@ SmallFileRead ReadSmallRegularFile(const std::filesystem::path& path, std::size_
 // "<name>.corrupt-<UTC time>", with "-2", "-3", ... when that name is taken.
 std::filesystem::path CorruptAsideName(const std::filesystem::path& path);
 
-// The temporary files that ReplaceFileAtomically leaves when a process dies mid-write.
+// The temporary name ReplaceFileAtomically uses for `path` in this process:
+// "<name>.tmp-<process id>" beside it.
+std::filesystem::path TemporaryName(const std::filesystem::path& path);
+
+// The name of the file whose temporary `fileName` is, when it has exactly the form that
+// TemporaryName gives ("prefs.json" for "prefs.json.tmp-4242"); else an empty string, so that a
+// user's "prefs.json.tmp-old" is never taken for one.
+std::string TargetOfTemporary(std::string_view fileName);
+
+// Whether `candidate` is a temporary file of `path` that ReplaceFileAtomically leaves when a
+// process dies mid-write.
 bool IsLeftoverTemporary(const std::filesystem::path& candidate, const std::filesystem::path& path);
 
-// The temporary name ReplaceFileAtomically uses for `path` in this process.
-std::filesystem::path TemporaryName(const std::filesystem::path& path);
+// Removes from `folder` (not below it) the temporaries of the files whose names `isOurs`
+// accepts. Only the holder of the folder's lock may call it: no live writer owns them then. What
+// cannot be removed is left quietly; it is tried again at the next start.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view target)>& isOurs);
 
 }  // namespace detail

@@ -78,15 +78,17 @@ public:
     }
 };
 
-// Parses JSON from a file's text; on failure throws std::runtime_error naming the file: a
+// Parses JSON from a file's text, the whole of it: anything but white space after the value,
+// a NUL byte included, is refused. On failure throws std::runtime_error naming the file: a
 // JsonFileError("FILE:LINE: ...") for text the library refuses, including numbers beyond the range
 // of a double (1e400), which it reports apart from syntax errors.
 // Nesting deeper than maxDepth is refused, so hostile text cannot exhaust the stack.
 inline nlohmann::json ParseJsonFile(const std::string& fileName, std::string_view text, int maxDepth = 64) {
-    // The library takes a NUL byte for the end of the text, so a document followed by a NUL and
-    // anything at all would pass for the document alone. JSON holds no NUL, not even in a string.
+    // The library takes a NUL byte for the end of the text, so that "{...}" followed by a NUL and
+    // anything at all would read as whole. No JSON text holds one, so any is refused.
     if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        throw JsonFileError(fileName, LineOf(text, nul), {}, "a NUL byte, which no JSON text holds");
+        throw JsonFileError(fileName, LineOf(text, nul), {},
+                            "a NUL byte at byte " + std::to_string(nul + 1) + ", which no JSON text holds");
     }
     try {
         return nlohmann::json::parse(text, [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {

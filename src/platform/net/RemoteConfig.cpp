@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/Log.h"
-#include "platform/TextFile.h"
 #include "platform/detail/AtomicFile.h"
 #include "platform/detail/JsonText.h"
 #include "platform/net/Web.h"
@@ -18,17 +17,21 @@ constexpr int kMaxDepth = 8;
 
 }  // namespace
 
-RemoteConfig::RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory)
-    : log_(log), directory_(std::move(dataDirectory)) {
+RemoteConfig::RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory, detail::FolderAccess access)
+    : log_(log), directory_(std::move(dataDirectory)), access_(access) {
     if (!directory_) return;
-    std::filesystem::path kept = *directory_ / kFileName;
-    std::error_code error;
-    if (!std::filesystem::exists(kept, error)) return;
-    try {
-        Apply(ReadTextFile(kept.string()), kept.string());
-    } catch (const std::exception& e) {
-        log_.Error(std::string("remote configuration: ") + e.what());
+    if (access_ == detail::FolderAccess::kOwned) {
+        detail::RemoveLeftoverTemporaries(*directory_, [](std::string_view target) { return target == kFileName; });
     }
+    const std::filesystem::path kept = *directory_ / kFileName;
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(kept, kMaxBytes);
+    using Outcome = detail::SmallFileRead::Outcome;
+    if (file.outcome == Outcome::kAbsent) return;
+    if (file.outcome != Outcome::kRead) {
+        log_.Error("remote configuration: " + file.problem + "; it is left as it is, and the defaults answer");
+        return;
+    }
+    Apply(file.text, kept.string());
 }
 
 RemoteConfig::~RemoteConfig() {
@@ -58,6 +61,8 @@ void RemoteConfig::Fetch(Web& web, const std::string& url) {
     if (web_ && request_) web_->Cancel(request_);
     web_ = &web;
     std::string source = Web::Origin(url);
+    WebLimits limits = web.defaults();
+    limits.maxBytes = kMaxBytes;
     request_ = web.Get(url, [this, source](WebResponse response) {
         request_ = 0;
         if (!response.ok) {
@@ -65,7 +70,7 @@ void RemoteConfig::Fetch(Web& web, const std::string& url) {
             return;
         }
         if (Apply(response.body, source)) Keep(response.body);
-    }, web.defaults());
+    }, limits);
 }
 
 bool RemoteConfig::Apply(std::string_view json, const std::string& source) {
@@ -104,9 +109,16 @@ bool RemoteConfig::Apply(std::string_view json, const std::string& source) {
 
 void RemoteConfig::Keep(const std::string& body) {
     if (!directory_) return;
+    if (access_ != detail::FolderAccess::kOwned) {
+        log_.Info("remote configuration: held for this run only, as this run does not own the data directory");
+        return;
+    }
     std::error_code error;
     std::filesystem::create_directories(*directory_, error);
-    std::string failure = error ? "cannot create " + directory_->string() + ": " + error.message()
-                                : detail::ReplaceFileAtomically(*directory_ / kFileName, body);
+    // Only the owner of the data directory writes here, so a temporary at this process's name is
+    // one a dead process left behind.
+    std::string failure =
+        error ? "cannot create " + directory_->string() + ": " + error.message()
+              : detail::ReplaceFileAtomically(*directory_ / kFileName, body, detail::StaleTemporary::kRemove);
     if (!failure.empty()) log_.Error("remote configuration: not kept for the next start (" + failure + ")");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/detail/FileLock.h"
 
 class Log;
 class Web;
@@ -18,13 +21,22 @@ class Web;
 // data directory ("remote-config.json", by atomic replacement), so a start without network uses
 // the values fetched last. A download that fails or does not parse changes nothing and says so
 // in the log. With no address set, only the defaults answer (and whatever was kept).
+//
+// The kept file is read only when it is a regular file of at most kMaxBytes, as large as a
+// download may be; anything else there is named in one log line and left, and the defaults
+// answer. A process that does not own the data directory reads the kept file but never writes
+// it: what it downloads is held for its run only.
 class RemoteConfig {
 public:
     using Value = std::variant<bool, double>;
     static constexpr const char* kFileName = "remote-config.json";
+    // The most a download or the kept file may hold, in bytes. The document is a flat object of
+    // a few numbers and booleans, well under a kilobyte.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
 
-    // Reads the values kept in `dataDirectory`, if any.
-    RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory);
+    // Reads the values kept in `dataDirectory`, if any. With FolderAccess::kOwned it keeps good
+    // downloads there, and first clears the temporary files a writer killed mid-write left.
+    RemoteConfig(Log& log, std::optional<std::filesystem::path> dataDirectory, detail::FolderAccess access);
     // Cancels a download under way; the Web it runs on must still stand.
     ~RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
@@ -48,6 +60,7 @@ private:
 
     Log& log_;
     std::optional<std::filesystem::path> directory_;
+    detail::FolderAccess access_;
     Web* web_ = nullptr;             // where the download under way runs
     std::uint64_t request_ = 0;      // that download, 0 when none
     std::map<std::string, Value, std::less<>> values_;
