@@ -115,6 +115,7 @@ protected:
         options.dataDirectory = data.path();
         options.settings.Set("applicationId", std::string(kOwnId));
         options.settings.Set("webTimeoutSeconds", webTimeoutSeconds);
+        options.seed = seed;
         engine = std::make_unique<Engine>(std::move(options));
         engine->scenes().Register("promo", [this](Scene& s) { Build(s); });
         Visit();
@@ -160,6 +161,7 @@ protected:
         server.ClearRequests();
     }
 
+    std::uint64_t seed = 1;  // the next run's random source
     TempDir data;
     PromoServer server;
     std::unique_ptr<Engine> engine;
