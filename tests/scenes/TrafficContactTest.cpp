@@ -156,6 +156,10 @@ TEST_F(TrafficContactTest, OnlyTheTaxiDrivingIntoACarIsFined) {
         {"the car catches up with the slower taxi", false, 5.5f, 2, false},
         {"the taxi backs into the standing car", true, 5.5f, -4, true},
         {"the taxi drives into the car from behind", false, -5.9f, 14, true},
+        // Around the crawl (0.5 m/s): coasting into a standing car is driving into it, creeping
+        // against it is standing.
+        {"the taxi coasts into the standing car at 1 m/s", true, -5.0f, 1, true},
+        {"the taxi creeps against the standing car at 0.25 m/s", true, -5.0f, 0.25f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
