@@ -210,6 +210,24 @@ TEST_F(TrafficContactTest, DrivingIntoACarHoldsItFifteenSecondsAndCostsFiftyXpWh
     }
 }
 
+// The hold counts game time: the player pauses 5 s after the touch and stands on the pause
+// screen for 30 s of real time; the car is still held after it, and is let go 15 s of game time
+// after the touch, neither sooner nor later.
+TEST_F(TrafficContactTest, AHoldThatSpansAPauseLastsFifteenSecondsOfGameTime) {
+    Play(1, 1000);
+    WaypointMover& car = Car(0);
+    double touched = DriveInto(car);
+    SecondsUntil([&] { return engine.time().time() - touched >= 5; }, 6);
+    Click("btn.Pause");
+    ASSERT_EQ(engine.time().timeScale(), Time::kPaused);
+    Steps(static_cast<int>(30 / kFrame));  // 30 s of real time, a thousandth of a second of game time
+    EXPECT_TRUE(car.paused()) << "the pause ran the hold's clock";
+    EXPECT_FALSE(car.enabled());
+    Click("btn.Resume");
+    ASSERT_EQ(engine.time().timeScale(), 1);
+    ExpectLetGoFifteenSecondsAfter(car, touched);
+}
+
 // A mission's phone call ends while a hold runs: the taxi is switched off and placed anew,
 // which ends its routines. The hold lives on the car and still ends 15 s after the touch; then
 // a touch holds again and is fined again.
