@@ -56,7 +56,8 @@ TEST_F(AdsCallerTest, ASelectionWithChartboostOffTriesOnlyAdMob) {
 // With Chartboost on, the selection screen shows Chartboost's ad of its own location, "Static",
 // leaving the main menu's for the main menu. With none cached there it caches one for the main
 // menu's end, not for itself, and AdMob shows. (Only the ad kit's show operations cache "Static",
-// and no screen of the game carries them: this is what the code asks for at the selection.)
+// and of the game's scenes only the ads demo carries them, so a player in the menu meets the
+// second case; the kit here has them, as the demo does.)
 TEST_F(AdsCallerTest, ASelectionWithChartboostOnShowsItsStaticAdOrCachesTheMainMenusOne) {
     engine.remoteConfig().Set("CB_promotion", true);
     Loaded();

@@ -220,7 +220,7 @@ TEST_F(TrafficContactTest, AHoldThatSpansAPauseLastsFifteenSecondsOfGameTime) {
     SecondsUntil([&] { return engine.time().time() - touched >= 5; }, 6);
     Click("btn.Pause");
     ASSERT_EQ(engine.time().timeScale(), Time::kPaused);
-    Steps(static_cast<int>(30 / kFrame));  // 30 s of real time, a thousandth of a second of game time
+    Steps(static_cast<int>(30 / kFrame));  // 30 s of real time, 0.3 ms of game time
     EXPECT_TRUE(car.paused()) << "the pause ran the hold's clock";
     EXPECT_FALSE(car.enabled());
     Click("btn.Resume");
