@@ -84,19 +84,26 @@ void Engine::Guarded(Component& c, const char* step, F&& f) {
 
 // --- Scenes ---
 
-std::unique_ptr<Scene> Engine::BuildScene(std::string_view name) {
+std::unique_ptr<Scene> Engine::BuildScene(std::string_view name, SceneLoadFailure* failure) {
     std::optional<int> index = registry_.BuildIndex(name);
     if (!index) {
         log_.Error("scene '" + std::string(name) + "' is not in the scene list");
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(*this, std::string(name), *index);
-    try {
-        registry_.BuilderAt(*index)(*scene);
-    } catch (const std::exception& e) {
+    auto refused = [&](const std::exception& e, std::string forPlayer) {
         // Half a scene is never entered: what was built is dropped unwoken, and the caller keeps
         // the scene that shows, as for a name that is not in the list.
         log_.Error("scene '" + std::string(name) + "' cannot be loaded: " + e.what());
+        if (failure) *failure = {.scene = std::string(name), .reason = e.what(), .forPlayer = std::move(forPlayer)};
+    };
+    try {
+        registry_.BuilderAt(*index)(*scene);
+    } catch (const SceneLoadError& e) {
+        refused(e, e.forPlayer());
+        return nullptr;
+    } catch (const std::exception& e) {
+        refused(e, {});
         return nullptr;
     }
     return scene;

@@ -38,6 +38,7 @@
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
+#include "platform/SceneLoadError.h"
 #include "platform/SceneRegistry.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
@@ -172,7 +173,9 @@ private:
     template <class F>
     void Guarded(Component& c, const char* step, F&& f);
     void ReplaceScene(std::unique_ptr<Scene> next);
-    std::unique_ptr<Scene> BuildScene(std::string_view name);
+    // The scene built and not yet woken; null when the name is not registered or the builder
+    // threw (a log line says why, and `failure`, when given, keeps it).
+    std::unique_ptr<Scene> BuildScene(std::string_view name, SceneLoadFailure* failure = nullptr);
     void RunStartPhase();
     void EndOfFrame();
     void ApplyDeferredChanges();  // destroys, then a pending scene load

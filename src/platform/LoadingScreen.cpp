@@ -15,6 +15,7 @@ LoadingScreen& LoadingScreen::Instance() { return Engine::Current().loadingScree
 void LoadingScreen::Load(std::string target, bool manualActivation, std::string loadingScene) {
     LoadingScreen& self = Instance();
     self.loaded_.reset();
+    self.failure_.reset();
     self.subscribers_.clear();
     self.target_ = std::move(target);
     self.loadingScene_ = std::move(loadingScene);
@@ -37,6 +38,11 @@ void LoadingScreen::Activate() {
 }
 
 bool LoadingScreen::IsLoading() { return Instance().stage_ != Stage::Idle; }
+
+const SceneLoadFailure* LoadingScreen::Failure() {
+    const LoadingScreen& self = Instance();
+    return self.failure_ ? &*self.failure_ : nullptr;
+}
 
 void LoadingScreen::ApplyOutsideFrame() {
     // Between frames there is no frame to wait for; loading itself advances only with frames.
@@ -64,11 +70,13 @@ void LoadingScreen::EndOfFrame() {
             double share = loadingSeconds_ > 0 ? elapsed_ / loadingSeconds_ : 1.0;
             progress_ = std::clamp(static_cast<int>(std::floor(share * 100.0)), 0, 100);
             if (progress_ < 100) return;
-            loaded_ = engine_.BuildScene(target_);
+            SceneLoadFailure failure;
+            loaded_ = engine_.BuildScene(target_, &failure);
             if (!loaded_) {
-                // The target could not be built (the log says why): the loading scene stays and
-                // nobody is told to continue into a scene that is not there.
+                // The target could not be built (the log says why): the loading scene stays, to
+                // tell the player, and nobody is told to continue into a scene that is not there.
                 Finish();
+                failure_ = std::move(failure);
                 return;
             }
             if (!manualActivation_) {

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/SceneLoadError.h"
 
 class Engine;
 class Scene;
@@ -18,7 +21,9 @@ class Scene;
 //      manual activation, it is held: WaitingForActivation's subscribers are called once and the
 //      target starts at the end of the frame in which Activate is called.
 // The subscriber list is emptied again when the load ends. A name that is not registered ends the
-// load with an error line.
+// load with an error line. A target whose builder throws ends the load in step 3: the loading
+// scene stays, no subscriber is called, and Failure() says why until the next load begins, for
+// the loading scene to show the player.
 class LoadingScreen {
 public:
     static constexpr double kDefaultSeconds = 0.5;
@@ -28,6 +33,8 @@ public:
     static void WaitingForActivation(std::function<void()> subscriber);
     static void Activate();
     static bool IsLoading();
+    // Why the last load's target could not be built; null while it has not failed.
+    static const SceneLoadFailure* Failure();
 
     LoadingScreen(Engine& engine, double loadingSeconds);
     ~LoadingScreen();
@@ -50,5 +57,6 @@ private:
     int progress_ = 0;
     double elapsed_ = 0;
     std::unique_ptr<Scene> loaded_;  // the target, built and waiting to go live
+    std::optional<SceneLoadFailure> failure_;
     std::vector<std::function<void()>> subscribers_;
 };

@@ -11,6 +11,7 @@
 #include "platform/Camera.h"
 #include "platform/Effects.h"
 #include "platform/Engine.h"
+#include "platform/SceneLoadError.h"
 #include "platform/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -93,8 +94,13 @@ void BuildGamePlayScene(Scene& scene) {
 
     // Every level stands on the city: one that does not load (a CityError naming the file and
     // the line) fails the scene's load before anything is built, and the engine keeps the scene
-    // that shows.
-    CityPlan plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
+    // that shows; through the loading screen, the player reads why.
+    CityPlan plan;
+    try {
+        plan = LoadCity((engine.assetsDirectory() / "city" / "city.txt").string());
+    } catch (const CityError& e) {
+        throw SceneLoadError("The city map could not be read.", e.what());
+    }
     RoadGrid grid;
     for (int i = 0; i <= plan.columns; ++i) grid.xs.push_back(plan.StreetX(i));
     for (int j = 0; j <= plan.rows; ++j) grid.zs.push_back(plan.StreetZ(j));

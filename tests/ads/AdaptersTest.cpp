@@ -248,6 +248,38 @@ TEST_F(AdKitTest, ARewardedAdComesFromEngineAdsWhenBothNetworksHaveOne) {
     EXPECT_TRUE(engine.ads().appLovin().IsIncentInterstitialReady()) << "AppLovin's video stays for later";
 }
 
+// The rewarded video is asked for by its own placement: whether EngineAds' interstitial is ready
+// says nothing about its video. With the video used up (and nothing loading again) AppLovin's
+// comes; with only the interstitial used up, EngineAds' video still comes.
+struct UsedUpCase {
+    const char* name;
+    const char* usedUp;  // the EngineAds placement shown before
+    const char* shows;
+};
+
+class RewardedPlacementTest : public AdKitTest, public ::testing::WithParamInterface<UsedUpCase> {};
+
+TEST_P(RewardedPlacementTest, ARewardedAdAsksEngineAdsForItsVideoNotItsInterstitial) {
+    StartKit();
+    Seconds(1.2);
+    EngineAdsClient& engineAds = engine.ads().engineAds();
+    engine.ads().ForceFill(AdNetworkId::EngineAds, false);  // what is shown now is not loaded again
+    engineAds.Show(GetParam().usedUp);
+    ASSERT_TRUE(engine.ads().End(AdNetworks::Ending::Skip));
+    Frames(2);
+    ASSERT_FALSE(engineAds.IsReady(GetParam().usedUp));
+    ASSERT_NE(engineAds.IsReady(EngineAdsClient::kRewardedPlacement), engineAds.IsReady(EngineAdsClient::kDefaultPlacement));
+    ASSERT_TRUE(engine.ads().appLovin().IsIncentInterstitialReady());
+    showAds->ShowRewardedAd();
+    EXPECT_EQ(Showing(), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(UsedUp, RewardedPlacementTest,
+                         ::testing::Values(UsedUpCase{"TheVideo", EngineAdsClient::kRewardedPlacement, "applovin:rewarded"},
+                                           UsedUpCase{"TheInterstitial", EngineAdsClient::kDefaultPlacement,
+                                                      "engineads:rewardedVideo"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct EndingCase {
     AdNetworks::Ending ending;
     const char* line;

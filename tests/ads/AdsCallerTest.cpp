@@ -53,6 +53,33 @@ TEST_F(AdsCallerTest, ASelectionWithChartboostOffTriesOnlyAdMob) {
     EXPECT_EQ(AdsIds_Vok::adsCount, 1);
 }
 
+// With Chartboost on, the selection screen shows Chartboost's ad of its own location, "Static",
+// leaving the main menu's for the main menu. With none cached there it caches one for the main
+// menu's end, not for itself, and AdMob shows. (Only the ad kit's show operations cache "Static",
+// and of the game's scenes only the ads demo carries them, so a player in the menu meets the
+// second case; the kit here has them, as the demo does.)
+TEST_F(AdsCallerTest, ASelectionWithChartboostOnShowsItsStaticAdOrCachesTheMainMenusOne) {
+    engine.remoteConfig().Set("CB_promotion", true);
+    Loaded();
+    ASSERT_TRUE(engine.ads().chartboost().HasInterstitial("MainMenuEnd"));
+    Open(MakeCaller(AdLocation::Selection));
+    EXPECT_EQ(Showing(), "chartboost:Static");
+    EXPECT_TRUE(engine.ads().chartboost().HasInterstitial("MainMenuEnd")) << "the main menu's ad stays for the main menu";
+    EndShowing();
+
+    // The next selection finds neither "Static" (shown) nor the main menu's (shown in the menu
+    // meanwhile) cached.
+    ASSERT_FALSE(engine.ads().chartboost().HasInterstitial("Static"));
+    engine.ads().chartboost().ShowInterstitial("MainMenuEnd");
+    EndShowing();
+    ASSERT_FALSE(engine.ads().chartboost().HasInterstitial("MainMenuEnd"));
+    Open(MakeCaller(AdLocation::Selection));
+    EXPECT_EQ(Showing(), "admob:interstitial");
+    Seconds(1.2);
+    EXPECT_TRUE(engine.ads().chartboost().HasInterstitial("MainMenuEnd")) << "cached for the main menu's end";
+    EXPECT_FALSE(engine.ads().chartboost().HasInterstitial("Static"));
+}
+
 TEST_F(AdsCallerTest, PauseShowsEngineAdsFirstAndStopsTheGame) {
     Loaded();
     auto admob = AdMob_Vok::interstitial;

@@ -1,5 +1,7 @@
 #include "frontend/MenuFocus.h"
 #include "game/GameConstants.h"
+#include "platform/LoadingScreen.h"
+#include "platform/SceneLoadError.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/SceneFixture.h"
 
@@ -38,6 +40,22 @@ TEST_F(MenuFocusTest, ArrowsWalkTheReachableButtonsAndReturnPresses) {
     EXPECT_EQ(Focused(), "");
     focus.Move(engine, MenuFocus::Direction::Down);
     EXPECT_EQ(Focused().rfind("btn.WatchVideoAd.", 0), 0u) << Focused();  // the store's own buttons
+}
+
+// A load that fails leaves the loading screen with its card and one button: the first arrow
+// highlights it and Return goes back to the main menu, as with any menu button.
+TEST_F(MenuFocusTest, TheCardOfAFailedLoadIsReachedByTheArrowsAndReturn) {
+    engine.scenes().Register("refused", [](Scene&) { throw SceneLoadError("The city map could not be read.", "city.txt:7: bad"); });
+    engine.LoadScene("_MainMenu");
+    Frames(1);
+    LoadingScreen::Load("refused", false, "LoadScreen");
+    Seconds(1);
+    ASSERT_TRUE(Active("loadFailed"));
+    ASSERT_TRUE(focus.Move(engine, MenuFocus::Direction::Down));
+    EXPECT_EQ(Focused(), "btn.Home");
+    EXPECT_TRUE(focus.Press(engine));
+    Seconds(1);
+    EXPECT_EQ(engine.activeScene()->name(), "_MainMenu");
 }
 
 TEST_F(MenuFocusTest, NoHighlightWhileDriving) {

@@ -75,4 +75,34 @@ TEST_F(FailingSceneBuildTest, ThroughTheLoadingScreenTheLoadingSceneStaysAndTheL
     }
 }
 
+// The loading scene is told why, until the next load begins: the builder's whole reason, and the
+// sentence for the player when the builder gave one.
+TEST_F(FailingSceneBuildTest, ThroughTheLoadingScreenTheFailureIsKeptForTheLoadingScene) {
+    engine.scenes().Register("Refused", [](Scene&) {
+        throw SceneLoadError("The city map could not be read.", "city.txt:7: unknown statement 'bridge'");
+    });
+    struct Case {
+        const char* target;
+        const char* forPlayer;
+    };
+    for (Case c : {Case{"Broken", ""}, Case{"Refused", "The city map could not be read."}}) {
+        SCOPED_TRACE(c.target);
+        LoadingScreen::Load(c.target, false, "LoadScreen");
+        EXPECT_EQ(LoadingScreen::Failure(), nullptr) << "nothing failed before the target was built";
+        Frames(static_cast<int>(LoadingScreen::kDefaultSeconds / kStep) + 10);
+        const SceneLoadFailure* failure = LoadingScreen::Failure();
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(failure->scene, c.target);
+        EXPECT_EQ(failure->reason, "city.txt:7: unknown statement 'bridge'");
+        EXPECT_EQ(failure->forPlayer, c.forPlayer);
+        Frames(5);
+        EXPECT_NE(LoadingScreen::Failure(), nullptr) << "kept while the loading scene shows";
+        LoadingScreen::Load("Menu", false, "LoadScreen");
+        EXPECT_EQ(LoadingScreen::Failure(), nullptr) << "a new load forgets the last one's failure";
+        Frames(static_cast<int>(LoadingScreen::kDefaultSeconds / kStep) + 10);
+        EXPECT_EQ(Active(), "Menu");
+        EXPECT_EQ(LoadingScreen::Failure(), nullptr);
+    }
+}
+
 }  // namespace

@@ -116,6 +116,7 @@ protected:
         options.settings.Set("applicationId", std::string(kOwnId));
         options.settings.Set("webTimeoutSeconds", webTimeoutSeconds);
         options.settings.Set("remoteConfigUrl", remoteConfigUrl);
+        options.seed = seed;
         engine = std::make_unique<Engine>(std::move(options));
         engine->scenes().Register("promo", [this](Scene& s) { Build(s); });
         Visit();
@@ -161,6 +162,7 @@ protected:
         server.ClearRequests();
     }
 
+    std::uint64_t seed = 1;  // the next run's random source
     TempDir data;
     PromoServer server;
     std::string remoteConfigUrl;  // fetched at each start when set

@@ -221,6 +221,31 @@ TEST_F(PromoTest, ANewerDescriptorChoosesAgainAndAClickOpensOnlyThePageOnShow) {
     EXPECT_EQ(engine->urlOpener().opened().back(), "https://store.example/store/apps/details?id=com.example.new");
 }
 
+// Each app is as likely to be shown, the last of the list too: over runs of many seeds every
+// index comes up, and none outside the list. (The icons are not served, so nothing is decoded:
+// the choice does not wait on a picture.)
+TEST_F(PromoTest, EveryAppOfTheListIsChosenInSomeRunTheLastOneToo) {
+    constexpr int kApps = 3;
+    server.ServeDescriptor(1, kApps);
+    for (int i = 0; i < kApps; ++i) server.Serve(Icon(i), "", 404);
+    std::vector<int> chosen(kApps, 0);
+    constexpr int kRuns = 60;
+    for (seed = 1; seed <= kRuns; ++seed) {
+        StartRun();
+        Settle();
+        ASSERT_GE(handler->randomNumberofApps, 0);
+        ASSERT_LT(handler->randomNumberofApps, kApps);
+        EXPECT_EQ(handler->id, "com.example.app" + std::to_string(handler->randomNumberofApps));
+        ++chosen[static_cast<std::size_t>(handler->randomNumberofApps)];
+    }
+    // Seeds 1 to 60 choose each app about 20 times (18, 20 and 22 today). The bound is loose
+    // enough for any fair generator: 60 fair draws leave some app with 6 or fewer about once in
+    // 12,000 sets of seeds.
+    for (int i = 0; i < kApps; ++i) {
+        EXPECT_GT(chosen[static_cast<std::size_t>(i)], kRuns / kApps / 3) << "app " << i << " is hardly ever chosen";
+    }
+}
+
 TEST_F(PromoTest, AnIdCannotChangeTheStoreAddress) {
     server.Serve(kDescriptor, R"({"Version": 1, "AppsList-Linux": [{"AppTitle": "x", "IconUrl": ")" + server.Url(Icon(0)) +
                                   R"(", "Id": "a&b=c#d e/../f"}]})");

@@ -272,6 +272,7 @@ protected:
     }
     std::string CityFile() const { return (assets / "city" / "city.txt").string(); }
     std::string Active() const { return engine.activeScene() ? engine.activeScene()->name() : "no scene"; }
+    std::string TextAt(const std::string& path) const { return engine.Find(path)->GetComponent<Text>()->text; }
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.Frame(1.0 / 60);
     }
@@ -299,6 +300,41 @@ TEST_F(BrokenCityTest, FromTheMenuTheLoadingScreenStaysAndSaysWhy) {
     EXPECT_FALSE(LoadingScreen::IsLoading());
     EXPECT_TRUE(engine.log().Contains("scene '_GamePlay' cannot be loaded: "));
     EXPECT_TRUE(engine.log().Contains(CityFile())) << "the error names the file it could not read";
+}
+
+// The player is told: the loading screen's bar and tip give way to a card that says in a
+// sentence why there is no game, gives the file, the line and the reason in small print, and
+// leads back to the main menu with the key that goes back (Escape, pad B). The menu then plays
+// on, and another try fails the same way.
+TEST_F(BrokenCityTest, TheLoadingScreenSaysWhyAndLeadsBackToTheMenu) {
+    int line = WriteCityEndingWith("bridge 0 0");
+    engine.LoadScene("_MainMenu");
+    engine.Frame(1.0 / 60);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        engine.Find("Canvas/_MMobject/btn.PlayLevel.1")->GetComponent<Button>()->Click();
+        Seconds(0.05);
+        ASSERT_EQ(Active(), "LoadScreen");
+        EXPECT_FALSE(engine.Find("Canvas/loadFailed")->activeInHierarchy()) << "nothing has failed yet";
+        Seconds(1);
+        ASSERT_EQ(Active(), "LoadScreen");
+        EXPECT_TRUE(engine.Find("Canvas/loadFailed")->activeInHierarchy());
+        for (const char* part : {"Canvas/loadingText", "Canvas/progressBar", "Canvas/tipText"}) {
+            EXPECT_FALSE(engine.Find(part)->activeInHierarchy()) << part << " still says the game is loading";
+        }
+        EXPECT_EQ(TextAt("Canvas/loadFailed/loadFailedText"), "The city map could not be read.");
+        EXPECT_EQ(TextAt("Canvas/loadFailed/loadFailedReason"),
+                  CityFile() + ":" + std::to_string(line) + ": unknown statement 'bridge'");
+        Button* home = engine.Find("Canvas/loadFailed/btn.Home")->GetComponent<Button>();
+        ASSERT_TRUE(home->interactable);
+        EXPECT_EQ(engine.ui().ButtonAt({640, 535}), home) << "a tap on the button reaches it";
+        engine.RunAction([&] { EXPECT_TRUE(engine.ui().PressFirstOf({ButtonRole::Back})); });
+        Seconds(1);
+        ASSERT_EQ(Active(), "_MainMenu");
+        EXPECT_EQ(LoadingScreen::Failure(), nullptr) << "the next load starts with nothing failed";
+    }
+    engine.Find("Canvas/_MMobject/btn.Settings")->GetComponent<Button>()->Click();
+    EXPECT_TRUE(engine.Find("Canvas/settingsPannel")->activeInHierarchy()) << "the menu plays on";
 }
 
 }  // namespace

@@ -219,6 +219,42 @@ TEST_F(MainMenuTest, LeavingTheVideoStoreLandsInTheShowroom) {
     EXPECT_TRUE(Active("_MMobject"));
 }
 
+// The store opens from the start screen whatever panel the player had open before, and Back
+// always puts it away. From the store itself Back lands in the showroom; a panel opened over it
+// (a script's click reaches the buttons under it) makes Back a return to the start screen, and
+// the store goes with the rest.
+TEST_F(MainMenuTest, BackPutsAwayTheVideoStoreOpenedFromTheMenu) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> before;  // pressed before the store opens
+        std::vector<const char*> over;    // pressed while it is open
+        std::set<std::string> shown;      // the panels that show after Back
+    };
+    const Case cases[] = {
+        {"the menu's first screen", {}, {}, {"selectionPannel", "headerPannel"}},
+        {"after the settings card was closed", {"btn.Settings", "btn.CloseSettings"}, {}, {"selectionPannel", "headerPannel"}},
+        {"after the showroom's own back button", {"btn.CarSelection", "btn.BackToMM"}, {}, {"selectionPannel", "headerPannel"}},
+        {"after Back from the mode selection", {"btn.PlayLevelSelection", "btn.BacktoMM"}, {}, {"selectionPannel", "headerPannel"}},
+        {"with the settings opened over the store", {}, {"btn.Settings"}, {"_MMobject", "headerPannel"}},
+        {"with the mode selection opened over the store", {}, {"btn.PlayLevelSelection"}, {"_MMobject", "headerPannel"}},
+    };
+    const char* const panels[] = {"_MMobject", "_LSSobject", "selectionPannel", "settingsPannel", "watchVideoStore", "exitPannel"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto Press = [this](const char* button) {
+            Click(button);
+            Frames(1);  // a panel's first frame (the showroom binds its buttons in it)
+        };
+        OpenMenu();
+        for (const char* press : c.before) Press(press);
+        Press("btn.WatchVideoStore");
+        ASSERT_TRUE(Active("watchVideoStore"));
+        for (const char* press : c.over) Press(press);
+        Press("btn.BacktoMM");
+        for (const char* panel : panels) EXPECT_EQ(Active(panel), c.shown.contains(panel)) << panel;
+    }
+}
+
 struct LinkCase {
     const char* name;
     std::vector<std::pair<const char*, const char*>> settings;

@@ -156,6 +156,10 @@ TEST_F(TrafficContactTest, OnlyTheTaxiDrivingIntoACarIsFined) {
         {"the car catches up with the slower taxi", false, 5.5f, 2, false},
         {"the taxi backs into the standing car", true, 5.5f, -4, true},
         {"the taxi drives into the car from behind", false, -5.9f, 14, true},
+        // Around the crawl (0.5 m/s): coasting into a standing car is driving into it, creeping
+        // against it is standing.
+        {"the taxi coasts into the standing car at 1 m/s", true, -5.0f, 1, true},
+        {"the taxi creeps against the standing car at 0.25 m/s", true, -5.0f, 0.25f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,6 +208,24 @@ TEST_F(TrafficContactTest, DrivingIntoACarHoldsItFifteenSecondsAndCostsFiftyXpWh
         EXPECT_LT(SecondsUntil([&] { return second.paused(); }, 1), 0.5);
         EXPECT_EQ(Xp(), c.afterTwo);
     }
+}
+
+// The hold counts game time: the player pauses 5 s after the touch and stands on the pause
+// screen for 30 s of real time; the car is still held after it, and is let go 15 s of game time
+// after the touch, neither sooner nor later.
+TEST_F(TrafficContactTest, AHoldThatSpansAPauseLastsFifteenSecondsOfGameTime) {
+    Play(1, 1000);
+    WaypointMover& car = Car(0);
+    double touched = DriveInto(car);
+    SecondsUntil([&] { return engine.time().time() - touched >= 5; }, 6);
+    Click("btn.Pause");
+    ASSERT_EQ(engine.time().timeScale(), Time::kPaused);
+    Steps(static_cast<int>(30 / kFrame));  // 30 s of real time, 0.3 ms of game time
+    EXPECT_TRUE(car.paused()) << "the pause ran the hold's clock";
+    EXPECT_FALSE(car.enabled());
+    Click("btn.Resume");
+    ASSERT_EQ(engine.time().timeScale(), 1);
+    ExpectLetGoFifteenSecondsAfter(car, touched);
 }
 
 // A mission's phone call ends while a hold runs: the taxi is switched off and placed anew,

@@ -73,6 +73,36 @@ TEST_F(VideoStoreTest, WithoutEngineAdsAnAppLovinVideoPaysThePackPicked) {
     EXPECT_EQ(Pref("WatchVideo10"), 1);
 }
 
+// The store asks EngineAds for its rewarded video by that placement, whatever its interstitial
+// holds: with the video used up (and nothing loading again) AppLovin's video comes, and with only
+// the interstitial used up EngineAds' video still does.
+struct UsedUpCase {
+    const char* name;
+    const char* usedUp;  // the EngineAds placement shown before the pack is picked
+    const char* shows;
+};
+
+class RewardedPlacementTest : public VideoStoreTest, public ::testing::WithParamInterface<UsedUpCase> {};
+
+TEST_P(RewardedPlacementTest, APackAsksEngineAdsForItsVideoNotItsInterstitial) {
+    OpenStore();
+    EngineAdsClient& engineAds = engine.ads().engineAds();
+    engine.ads().ForceFill(AdNetworkId::EngineAds, false);  // what is shown now is not loaded again
+    engineAds.Show(GetParam().usedUp);
+    EndVideo(AdNetworks::Ending::Skip);
+    ASSERT_FALSE(engineAds.IsReady(GetParam().usedUp));
+    ASSERT_NE(engineAds.IsReady(EngineAdsClient::kRewardedPlacement), engineAds.IsReady(EngineAdsClient::kDefaultPlacement));
+    Click("btn.WatchVideoAd.1");
+    EXPECT_EQ(Showing(), GetParam().shows);
+    EXPECT_FALSE(Active("noVideoMessage"));
+}
+
+INSTANTIATE_TEST_SUITE_P(UsedUp, RewardedPlacementTest,
+                         ::testing::Values(UsedUpCase{"TheVideo", EngineAdsClient::kRewardedPlacement, "applovin:rewarded"},
+                                           UsedUpCase{"TheInterstitial", EngineAdsClient::kDefaultPlacement,
+                                                      "engineads:rewardedVideo"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VideoStoreTest, APackSizeThatIsNoPackKeepsThePackPickedBefore) {
     OpenStore();
     Watch(3);
