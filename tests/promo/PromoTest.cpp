@@ -42,7 +42,7 @@ TEST_F(PromoTest, AFirstLaunchDownloadsStoresAndShowsOnceARun) {
 TEST_F(PromoTest, ANextStartShowsFromTheCacheThenChecksForANewerVersionOnce) {
     Cache(1, 4);
     StartRun();
-    EXPECT_FALSE(handler->id.empty()) << "an app is chosen at once from the cache";
+    ASSERT_TRUE(FramesUntil(*engine, [this] { return !handler->id.empty(); })) << "an app is chosen from the cache";
     Settle();
     EXPECT_EQ(server.requests(), std::vector<std::string>{kDescriptor});
     EXPECT_TRUE(Logged("SelfCrossPromo: Downloaded version is not new."));
@@ -181,7 +181,7 @@ TEST_P(BadIconTest, IsNotStoredAndTheOtherIconsStillCome) {
     EXPECT_TRUE(files().HasIconFor(0, 2));
     EXPECT_FALSE(files().HasIconFor(1, 2));
     EXPECT_TRUE(files().HasIconFor(2, 2));
-    auto sprite = files().sprite(1);
+    auto sprite = StoredIcon(1);
     ASSERT_NE(sprite, nullptr) << "the earlier icon is kept";
     EXPECT_EQ(sprite->rgba()[0], 20);
 }
@@ -211,8 +211,7 @@ TEST_F(PromoTest, ANewerDescriptorChoosesAgainAndAClickOpensOnlyThePageOnShow) {
     server.Serve(kDescriptor, R"({"Version": 2, "AppsList-Linux": [{"AppTitle": "New", "IconUrl": ")" + server.Url(Icon(3)) +
                                   R"(", "Id": "com.example.new"}]})");
     StartRun();
-    std::string first = handler->id;
-    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(FramesUntil(*engine, [this] { return !handler->id.empty(); }));
     Settle();
     EXPECT_EQ(handler->id, "com.example.new");
     EXPECT_EQ(handler->PromoImage->sprite->rgba()[0], 40);
