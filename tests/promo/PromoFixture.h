@@ -118,6 +118,7 @@ protected:
         options.settings.Set("webTimeoutSeconds", webTimeoutSeconds);
         engine = std::make_unique<Engine>(std::move(options));
         engine->scenes().Register("promo", [this](Scene& s) { Build(s); });
+        if (holdPictures) engine->pictures().CloseGate();
         Visit();
     }
     void Visit() {
@@ -167,6 +168,9 @@ protected:
         server.ClearRequests();
     }
 
+    // Each run starts with the picture decoder's gate closed: no picture is decoded until a test
+    // opens it.
+    bool holdPictures = false;
     TempDir data;
     PromoServer server;
     std::unique_ptr<Engine> engine;

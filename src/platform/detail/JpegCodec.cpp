@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 
@@ -52,6 +53,9 @@ void NoteError(JpegReading& reading, const char* message) { Stop(reading, std::s
 }
 
 [[noreturn]] void OnError(j_common_ptr decoder) {
+    // With no backing store, a picture whose coefficients pass max_memory_to_use ends here.
+    const int code = decoder->err->msg_code;
+    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) Stop(ReadingOf(decoder), ReadingOf(decoder).budget.OverMemory());
     char message[JMSG_LENGTH_MAX];
     (*decoder->err->format_message)(decoder, message);
     Fail(ReadingOf(decoder), message);

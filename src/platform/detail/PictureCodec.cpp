@@ -19,10 +19,16 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::string Amount(double value, const char* unit) {
+std::string Seconds(double value) {
     std::ostringstream text;
-    text << value << " " << unit;
+    text << value << " s";
     return text.str();
+}
+
+std::string Bytes(std::size_t bytes) {
+    if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
@@ -32,7 +38,7 @@ DecodeBudget::DecodeBudget(const PictureLimits& limits, const std::atomic<bool>*
 
 std::string DecodeBudget::Exhausted() const {
     if (cancelled_ && cancelled_->load(std::memory_order_relaxed)) return "was no longer wanted";
-    if (ThreadSeconds() >= deadline_) return "takes more than " + Amount(limits.maxSeconds, "s") + " to decode";
+    if (ThreadSeconds() >= deadline_) return "takes more than " + Seconds(limits.maxSeconds) + " to decode";
     return {};
 }
 
@@ -43,7 +49,7 @@ bool DecodeBudget::Take(std::size_t bytes) {
 }
 
 std::string DecodeBudget::OverMemory() const {
-    return "needs more than " + Amount(static_cast<double>(limits.maxWorkingBytes) / (1024 * 1024), "MiB") + " to decode";
+    return "needs more than " + Bytes(limits.maxWorkingBytes) + " to decode";
 }
 
 std::string SideRefusal(long width, long height, int maxSide) {
@@ -54,7 +60,7 @@ std::string SideRefusal(long width, long height, int maxSide) {
 DecodedPicture DecodePicture(std::string_view bytes, const PictureLimits& limits, const std::atomic<bool>* cancelled) {
     DecodedPicture refused;
     if (bytes.size() > limits.maxFileBytes) {
-        refused.refusal = "is larger than " + Amount(static_cast<double>(limits.maxFileBytes) / (1024 * 1024), "MiB");
+        refused.refusal = "is larger than " + Bytes(limits.maxFileBytes);
         return refused;
     }
     DecodeBudget budget(limits, cancelled);
