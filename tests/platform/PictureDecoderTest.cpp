@@ -81,7 +81,10 @@ TEST_F(PictureDecoderTest, TheFramesGoOnWhileAPictureIsOnItsWay) {
     Start();
     engine->pictures().CloseGate();
     viewer->StartRoutine(viewer->Show(Bytes(PngBytes(Pixels::Filled(4, 4, 200, 0, 0)))));
-    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60);
+    // Were a frame to wait for the picture, this would never return. A tenth of a second of
+    // frames is ample time for the thread to decode it, were the gate not closed.
+    FramesFor(*engine, 0.1);
+    EXPECT_GT(engine->time().frameCount(), 2u);
     EXPECT_FALSE(viewer->resumed);
     EXPECT_EQ(engine->pictures().pendingCount(), 1u);
 
