@@ -37,7 +37,8 @@ void PictureDecoder::Cancel(JobId id) {
     auto queued = std::find_if(queue_.begin(), queue_.end(), [id](const Job& job) { return job.id == id; });
     if (queued != queue_.end()) queue_.erase(queued);
     if (running_ == id) cancelRunning_ = true;
-    // A picture already finished is dropped by Poll, which no longer knows its id.
+    // A picture already finished goes now rather than at the next poll: it may hold 4 MiB.
+    std::erase_if(finishedJobs_, [id](const Finished& job) { return job.id == id; });
 }
 
 bool PictureDecoder::AllFinished() const { return running_ == 0 && (queue_.empty() || !gateOpen_); }
@@ -52,7 +53,7 @@ void PictureDecoder::Poll() {
     }
     for (Finished& job : finished) {
         auto it = callbacks_.find(job.id);
-        if (it == callbacks_.end()) continue;  // cancelled after it finished
+        if (it == callbacks_.end()) continue;  // cancelled between the lock and here
         Waiting waiting = std::move(it->second);
         callbacks_.erase(it);
         std::shared_ptr<const Sprite> sprite;

@@ -96,8 +96,7 @@ std::optional<std::string> PromoFileStore::ReadImage(int index) const {
         auto it = memory_.find(path.string());
         return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    // One byte more than a picture may have, so that the decoder says the file is too large.
-    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, Sprite::kMaxFileBytes + 1);
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, Sprite::kMaxFileBytes);
     if (file.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(file.text);
     if (file.outcome != detail::SmallFileRead::Outcome::kAbsent) {
         log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));

@@ -34,7 +34,8 @@ public:
     std::string WriteImage(int index, std::string_view bytes);
     void DeleteImage(int index);
     // The bytes of image file i, for the picture decoder; nullopt when it is missing, and with
-    // an error line when it cannot be read (at most Sprite::kMaxFileBytes are read).
+    // an error line when it cannot be read or is larger than Sprite::kMaxFileBytes (such a file
+    // is left where it is, as prefs.json would be).
     std::optional<std::string> ReadImage(int index) const;
     // Moves an image file that is not a picture the game takes out of the way (kept beside it,
     // never deleted), so that it is fetched again rather than decoded at every start.

@@ -153,10 +153,10 @@ TimedRoutine SelfCrossPromotionHandler::updateUI(bool forceReplace) {
             if (std::optional<std::string> bytes = files.ReadImage(index)) {
                 icon = co_await engine().pictures().Decode(std::make_shared<const std::string>(std::move(*bytes)),
                                                            files.imagePath(index).string());
+                // Kept, a cached icon that the decoder refuses would be decoded again at every
+                // start; aside, it is fetched again at the next.
+                if (!icon) files.MoveImageAside(index);
             }
-            // Kept, a cached icon that the decoder refuses would be decoded again at every start;
-            // aside, it is fetched again.
-            if (!icon && files.imageFileExists(index)) files.MoveImageAside(index);
         }
         id = chosen;
         if (PromoImage) {
