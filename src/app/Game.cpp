@@ -119,6 +119,8 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     options.assetsDirectory = AssetsDirectory();
     // A player at the window opens links in the browser; headless runs only record them.
     options.openUrlsInSystem = !launch.headless;
+    // Demos and scripts step by --dt (below): their pictures come in frames that the seed fixes.
+    if (launch.demo || script) options.pictureDelivery = PictureDecoder::Delivery::kNextPoll;
 
     Engine engine(std::move(options));
     if (!data.path) engine.log().Error("No data directory: " + data.whyNone + "; this run saves nothing");

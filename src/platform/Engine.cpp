@@ -47,6 +47,7 @@ Engine::Engine(EngineOptions options)
         urlOpener_ = std::make_unique<RecordingUrlOpener>(log_);
     }
     web_ = std::make_unique<Web>(log_, settings_);
+    pictures_ = std::make_unique<PictureDecoder>(log_, options.pictureDelivery);
     network_ = std::make_unique<Network>(log_, *web_, settings_);
     remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory, access);
     remoteConfig_->Fetch(*web_, settings_.String("remoteConfigUrl"));
@@ -356,6 +357,7 @@ void Engine::Frame(double unscaledStep) {
     audio_.Advance(unscaledStep);
     ui_.Dispatch(input_.pointerEvents());
     web_->Poll();
+    pictures_->Poll();
     network_->Poll();
     ads_->Poll();
     while (time_.TakeFixedStep()) {

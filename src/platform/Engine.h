@@ -8,12 +8,12 @@
 //   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
-// One frame: pointer input to the UI; web transfers, network answers and ad network events;
-// physics steps (per accrued 0.02 s of scaled time: FixedUpdate, the world step, then trigger and
-// contact events); Start for components not yet started; Update; tweens; routines due this
-// frame; LateUpdate; end of frame: deferred destroys, scene-load transitions, the prefs flush,
-// gains to the audio output, a requested quit. Audio play positions advance at the start of the
-// frame.
+// One frame: pointer input to the UI; web transfers, decoded pictures, network answers and ad
+// network events; physics steps (per accrued 0.02 s of scaled time: FixedUpdate, the world step,
+// then trigger and contact events); Start for components not yet started; Update; tweens;
+// routines due this frame; LateUpdate; end of frame: deferred destroys, scene-load transitions,
+// the prefs flush, gains to the audio output, a requested quit. Audio play positions advance at
+// the start of the frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +32,7 @@
 #include "platform/Input.h"
 #include "platform/LoadingScreen.h"
 #include "platform/Log.h"
+#include "platform/PictureDecoder.h"
 #include "platform/PrefsStore.h"
 #include "platform/PromoFileStore.h"
 #include "platform/Quality.h"
@@ -64,6 +65,9 @@ struct EngineOptions {
     Settings settings = Settings::WithPlatformDefaults();
     double loadingSeconds = LoadingScreen::kDefaultSeconds;
     bool echoLog = true;
+    // Runs that step by a fixed --dt (scripts, demos) take kNextPoll, so that a seed replays
+    // the same frames whatever the decoding thread's speed.
+    PictureDecoder::Delivery pictureDelivery = PictureDecoder::Delivery::kWhenReady;
 };
 
 class Engine {
@@ -99,6 +103,8 @@ public:
     // What the frontend draws of the world: the active shapes, cameras and map markers.
     const DrawLists& drawLists() const { return drawLists_; }
     Web& web() { return *web_; }
+    // Decodes pictures off the main thread; delivered in the frame's poll step.
+    PictureDecoder& pictures() { return *pictures_; }
     Network& network() { return *network_; }
     RemoteConfig& remoteConfig() { return *remoteConfig_; }
     // The cross-promotion's files in the data directory.
@@ -191,6 +197,7 @@ private:
     Settings settings_;
     // Before the routines: a routine waiting on a request cancels it as it ends.
     std::unique_ptr<Web> web_;
+    std::unique_ptr<PictureDecoder> pictures_;  // before the routines too: an awaited decode is cancelled
     std::unique_ptr<Network> network_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
     std::unique_ptr<PromoFileStore> promoFiles_;

@@ -114,15 +114,34 @@ void PromoFileStore::MoveSettingsFileAside() {
     }
 }
 
-std::shared_ptr<const Sprite> PromoFileStore::sprite(int index) const {
+std::optional<std::string> PromoFileStore::ReadImage(int index) const {
     fs::path path = imagePath(index);
     if (!folder_ || memory_.contains(path.string())) {
         auto it = memory_.find(path.string());
-        if (it == memory_.end()) return nullptr;
-        return Sprite::Decode(it->second, path.string(), log_);
+        return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    if (!Exists(path)) return nullptr;
-    return Sprite::Load(path, log_);
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, Sprite::kMaxFileBytes);
+    if (file.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(file.text);
+    if (file.outcome != detail::SmallFileRead::Outcome::kAbsent) {
+        log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));
+    }
+    return std::nullopt;
+}
+
+void PromoFileStore::MoveImageAside(int index) {
+    fs::path path = imagePath(index);
+    if (!folder_) {
+        memory_.erase(path.string());
+        return;
+    }
+    fs::path aside = detail::CorruptAsideName(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        log_.Error("Promo: " + path.string() + " could not be moved aside (" + error.message() + ")");
+    } else {
+        log_.Error("Promo: " + path.string() + " is not a picture the game takes; moved aside to " + aside.string());
+    }
 }
 
 // --- The record of stored icons ----------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,7 +10,6 @@
 #include "platform/detail/FileLock.h"
 
 class Log;
-class Sprite;
 
 // The cross-promotion's cache in the data directory's promo/ folder: the downloaded descriptor
 // (the settings file), one icon file per app index, and a record of which icons were stored for
@@ -44,8 +42,13 @@ public:
     bool imageFileExists(int index) const;
     std::string WriteImage(int index, std::string_view bytes);
     void DeleteImage(int index);
-    // The picture of image file i; null when it is missing or not a picture the game takes.
-    std::shared_ptr<const Sprite> sprite(int index) const;
+    // The bytes of image file i, for the picture decoder; nullopt when it is missing, and with
+    // an error line when it cannot be read or is larger than Sprite::kMaxFileBytes (such a file
+    // is left where it is, as prefs.json would be).
+    std::optional<std::string> ReadImage(int index) const;
+    // Moves an image file that is not a picture the game takes out of the way (kept beside it,
+    // never deleted), so that it is fetched again rather than decoded at every start.
+    void MoveImageAside(int index);
 
     // Which icons belong to which descriptor version: BeginVersion forgets every icon stored for
     // another version; RecordIcon notes one stored for the current one.

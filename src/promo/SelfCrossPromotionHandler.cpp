@@ -1,6 +1,7 @@
 #include "promo/SelfCrossPromotionHandler.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -142,11 +143,25 @@ TimedRoutine SelfCrossPromotionHandler::updateUI(bool forceReplace) {
         if (OkBtn) OkBtn->RemoveAllListeners();
     } else {
         randomNumberofApps = engine().random().Range(0, static_cast<int>(items.size()));
-        id = items[static_cast<std::size_t>(randomNumberofApps)].Id;
+        const std::string chosen = items[static_cast<std::size_t>(randomNumberofApps)].Id;
+        // The game never shows its own icon; a missing or refused picture shows nothing. The
+        // window changes in one step once the picture is decoded, so that an icon never shows
+        // with another app's link.
+        std::shared_ptr<const Sprite> icon;
+        if (PromoImage && chosen != engine().application().identifier()) {
+            const int index = randomNumberofApps;
+            if (std::optional<std::string> bytes = files.ReadImage(index)) {
+                icon = co_await engine().pictures().Decode(std::make_shared<const std::string>(std::move(*bytes)),
+                                                           files.imagePath(index).string());
+                // Kept, a cached icon that the decoder refuses would be decoded again at every
+                // start; aside, it is fetched again at the next.
+                if (!icon) files.MoveImageAside(index);
+            }
+        }
+        id = chosen;
         if (PromoImage) {
-            // The game never shows its own icon; a missing or refused picture shows nothing.
-            PromoImage->sprite = id == engine().application().identifier() ? nullptr : files.sprite(randomNumberofApps);
-            PromoImage->enabled = PromoImage->sprite != nullptr;
+            PromoImage->sprite = icon;
+            PromoImage->enabled = icon != nullptr;
         }
         SetActions(PlayBtn, id);
         SetActions(OkBtn, id);
@@ -164,10 +179,12 @@ TimedRoutine SelfCrossPromotionHandler::downloadImage(int index, RoutineWithData
         engine().log().Error("SelfCrossPromo: WWW error: " + response.error);
         co_return;
     }
-    // Only a picture the game can show replaces the icon on disk; the error line names the app.
+    // Only a picture the game can show replaces the icon on disk; the decoder's error line names
+    // the app. It is decoded off the main thread, like every picture.
+    auto body = std::make_shared<const std::string>(std::move(response.body));
+    if (!co_await engine().pictures().Decode(body, "the icon of app " + std::to_string(index))) co_return;
     PromoFileStore& files = engine().promoFiles();
-    if (!Sprite::Decode(response.body, "the icon of app " + std::to_string(index), engine().log())) co_return;
-    std::string failure = files.WriteImage(index, response.body);
+    std::string failure = files.WriteImage(index, *body);
     if (!failure.empty()) {
         engine().log().Error("SelfCrossPromo: icon " + std::to_string(index) + " was not stored (" + failure + ")");
         co_return;

@@ -12,6 +12,7 @@
 
 #include "../platform/NetFixture.h"
 #include "platform/Engine.h"
+#include "platform/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "promo/SelfCrossPromotionHandler.h"
@@ -119,6 +120,7 @@ protected:
         options.seed = seed;
         engine = std::make_unique<Engine>(std::move(options));
         engine->scenes().Register("promo", [this](Scene& s) { Build(s); });
+        if (holdPictures) engine->pictures().CloseGate();
         Visit();
     }
     void Visit() {
@@ -135,15 +137,21 @@ protected:
         handler->PlayBtn = &node.AddChild("PlayBtn").AddComponent<Button>();
         handler->OkBtn = &node.AddChild("OkBtn").AddComponent<Button>();
     }
-    // Runs frames until nothing is downloaded any more and the routines have settled.
+    // Runs frames until nothing is downloaded or decoded any more and the routines have settled.
     void Settle() {
-        ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->web().activeCount() == 0; }));
+        ASSERT_TRUE(FramesUntil(*engine, [this] { return Idle(); }));
         for (int i = 0; i < 5; ++i) {
             engine->Frame(1.0 / 60);
-            if (engine->web().activeCount() > 0) {
-                ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->web().activeCount() == 0; }));
+            if (!Idle()) {
+                ASSERT_TRUE(FramesUntil(*engine, [this] { return Idle(); }));
             }
         }
+    }
+    bool Idle() { return engine->web().activeCount() == 0 && engine->pictures().pendingCount() == 0; }
+    // The picture of image file i, decoded here; null when it is missing or refused.
+    std::shared_ptr<const Sprite> StoredIcon(int index) {
+        std::optional<std::string> bytes = files().ReadImage(index);
+        return bytes ? Sprite::Decode(*bytes, files().imagePath(index).string(), engine->log()) : nullptr;
     }
     PromoFileStore& files() { return engine->promoFiles(); }
     std::string Cached() { return files().ReadSettingsFile().value_or("<none>"); }
@@ -163,6 +171,9 @@ protected:
     }
 
     std::uint64_t seed = 1;  // the next run's random source
+    // Each run starts with the picture decoder's gate closed: no picture is decoded until a test
+    // opens it.
+    bool holdPictures = false;
     TempDir data;
     PromoServer server;
     std::string remoteConfigUrl;  // fetched at each start when set

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,7 +43,7 @@ TEST_F(PromoTest, AFirstLaunchDownloadsStoresAndShowsOnceARun) {
 TEST_F(PromoTest, ANextStartShowsFromTheCacheThenChecksForANewerVersionOnce) {
     Cache(1, 4);
     StartRun();
-    EXPECT_FALSE(handler->id.empty()) << "an app is chosen at once from the cache";
+    ASSERT_TRUE(FramesUntil(*engine, [this] { return !handler->id.empty(); })) << "an app is chosen from the cache";
     Settle();
     EXPECT_EQ(server.requests(), std::vector<std::string>{kDescriptor});
     EXPECT_TRUE(Logged("SelfCrossPromo: Downloaded version is not new."));
@@ -181,7 +182,7 @@ TEST_P(BadIconTest, IsNotStoredAndTheOtherIconsStillCome) {
     EXPECT_TRUE(files().HasIconFor(0, 2));
     EXPECT_FALSE(files().HasIconFor(1, 2));
     EXPECT_TRUE(files().HasIconFor(2, 2));
-    auto sprite = files().sprite(1);
+    auto sprite = StoredIcon(1);
     ASSERT_NE(sprite, nullptr) << "the earlier icon is kept";
     EXPECT_EQ(sprite->rgba()[0], 20);
 }
@@ -191,8 +192,109 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadIconTest,
                                            BadIcon{"NotAPicture", "<html>hello</html>", 200},
                                            BadIcon{"OverTheCapWithoutALength", std::string(2 * 1024 * 1024 + 1, 'x'), PromoServer::kChunked},
                                            BadIcon{"Stalls", "", PromoServer::kStall},
+                                           BadIcon{"AJpegOfEndlessScans", CorpusPicture("bomb-jpeg-scans.jpg"), 200},
+                                           BadIcon{"APngInflatingPastItsPixels", CorpusPicture("bomb-png-idat.png"), 200},
                                            BadIcon{"RedirectedToAFile", "file:///etc/passwd", 302}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each bomb is decoded once (one refusal line, off the main thread), never stored, and the
+// window shows the app without an icon.
+TEST_F(PromoTest, ABombIsRefusedOnceAndNeverStored) {
+    struct Case {
+        const char* file;
+        const char* because;
+    };
+    for (const Case& c : {Case{"bomb-jpeg-scans.jpg", "is a JPEG of more than 100 scans"},
+                          Case{"bomb-png-idat.png", "holds pixel data that inflates to more than"}}) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(data.path() / "promo");
+        server.ServeDescriptor(1, 1);
+        server.Serve(Icon(0), CorpusPicture(c.file));
+        StartRun();
+        Settle();
+        int refusals = 0;
+        for (const Log::Line& line : engine->log().lines()) refusals += line.text.starts_with("Sprite:");
+        EXPECT_EQ(refusals, 1);
+        EXPECT_TRUE(Logged(std::string("Sprite: the icon of app 0 ") + c.because));
+        EXPECT_TRUE(Logged("SelfCrossPromo: Failded to load image"));
+        std::vector<std::string> stored;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path() / "promo")) stored.push_back(entry.path().filename());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, (std::vector<std::string>{"descriptor.json", "icons.json"}));
+        EXPECT_EQ(handler->id, "com.example.app0");
+        EXPECT_FALSE(handler->PromoImage->enabled);
+    }
+}
+
+// The downloaded icon is looked at on the decoder's thread: while it is held there, the frames
+// go on, nothing is stored and no app is chosen; once it is let through, it is stored and shown.
+TEST_F(PromoTest, TheFramesGoOnWhileADownloadedIconIsDecoded) {
+    server.ServeDescriptor(1, 1);
+    holdPictures = true;
+    StartRun();
+    ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->pictures().pendingCount() == 1 && engine->web().activeCount() == 0; }));
+    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60);
+    EXPECT_EQ(server.Count(Icon(0)), 1);
+    EXPECT_FALSE(files().imageFileExists(0));
+    EXPECT_TRUE(handler->id.empty());
+
+    engine->pictures().OpenGate();
+    Settle();
+    EXPECT_TRUE(files().HasIconFor(0, 1));
+    ASSERT_TRUE(handler->PromoImage->enabled);
+    EXPECT_EQ(handler->PromoImage->sprite->rgba()[0], 10);
+}
+
+// Quitting while an icon is being decoded, at its download or from the cache, leaves nothing
+// half done: the next start fetches what is missing and shows it.
+TEST_F(PromoTest, ARunEndedWhileAnIconIsDecodedLeavesNothingBehind) {
+    server.ServeDescriptor(1, 1);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "at its download" : "from the cache");
+        holdPictures = true;
+        StartRun();
+        ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->pictures().pendingCount() == 1; }));
+        EXPECT_EQ(files().imageFileExists(0), run == 1);
+        holdPictures = false;
+        StartRun();  // the game quit with the picture on its way
+        Settle();
+        EXPECT_TRUE(files().HasIconFor(0, 1));
+        EXPECT_TRUE(handler->PromoImage->enabled);
+    }
+    EXPECT_EQ(server.Count(Icon(0)), 2) << "fetched again only after the quit at its download";
+}
+
+// A cached icon the decoder refuses (written there by hand, or by an older game) is moved aside
+// at the start that meets it, and fetched again at the next: it is not decoded at every start.
+TEST_F(PromoTest, ACachedIconThatIsRefusedIsMovedAsideOnceAndFetchedAgain) {
+    Cache(1, 1);
+    const std::string bomb = CorpusPicture("bomb-jpeg-scans.jpg");
+    std::ofstream(files().imagePath(0), std::ios::binary | std::ios::trunc) << bomb;
+    StartRun();
+    Settle();
+    EXPECT_TRUE(Logged("Sprite: " + files().imagePath(0).string() + " is a JPEG of more than 100 scans"));
+    EXPECT_TRUE(Logged("Promo: " + files().imagePath(0).string() + " is not a picture the game takes; moved aside to"));
+    EXPECT_FALSE(handler->PromoImage->enabled);
+    EXPECT_FALSE(files().imageFileExists(0));
+    auto asideFiles = [this] {
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path() / "promo")) {
+            if (entry.path().filename().string().starts_with("icon-0.corrupt-")) aside.push_back(entry.path());
+        }
+        return aside;
+    };
+    ASSERT_EQ(asideFiles().size(), 1u);
+    std::ifstream in(asideFiles()[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bomb) << "kept byte for byte";
+
+    server.ClearRequests();
+    StartRun();
+    Settle();
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{Icon(0), kDescriptor}));
+    EXPECT_FALSE(Logged("Sprite:"));
+    EXPECT_TRUE(handler->PromoImage->enabled);
+    EXPECT_EQ(asideFiles().size(), 1u);
+}
 
 // --- The window --------------------------------------------------------------------------
 
@@ -211,8 +313,7 @@ TEST_F(PromoTest, ANewerDescriptorChoosesAgainAndAClickOpensOnlyThePageOnShow) {
     server.Serve(kDescriptor, R"({"Version": 2, "AppsList-Linux": [{"AppTitle": "New", "IconUrl": ")" + server.Url(Icon(3)) +
                                   R"(", "Id": "com.example.new"}]})");
     StartRun();
-    std::string first = handler->id;
-    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(FramesUntil(*engine, [this] { return !handler->id.empty(); }));
     Settle();
     EXPECT_EQ(handler->id, "com.example.new");
     EXPECT_EQ(handler->PromoImage->sprite->rgba()[0], 40);

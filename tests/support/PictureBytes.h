@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,4 +49,11 @@ inline std::string JpegBytes(const Pixels& p, int quality = 95) {
     std::string bytes;
     stbi_write_jpg_to_func(detail::AppendTo, &bytes, p.width, p.height, 4, p.rgba.data(), quality);
     return bytes;
+}
+
+// A seed of the picture decoder's fuzz corpus (tools/picture-bombs writes them): sound pictures
+// of every PNG colour type and JPEG colour model, and the bombs. Empty when it is missing.
+inline std::string CorpusPicture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(PIZZACAB_ASSETS_DIR) / ".." / "tests" / "fuzz" / "corpus" / "picture" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
