@@ -116,6 +116,7 @@ void PromoFileStore::MoveSettingsFileAside() {
 
 std::optional<std::string> PromoFileStore::ReadImage(int index) const {
     fs::path path = imagePath(index);
+    if (absent_.contains(path.string())) return std::nullopt;
     if (!folder_ || memory_.contains(path.string())) {
         auto it = memory_.find(path.string());
         return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -130,8 +131,9 @@ std::optional<std::string> PromoFileStore::ReadImage(int index) const {
 
 void PromoFileStore::MoveImageAside(int index) {
     fs::path path = imagePath(index);
-    if (!folder_) {
-        memory_.erase(path.string());
+    if (!writesToDisk()) {
+        // Only the owner of the data directory moves its files; this run stops reading the icon.
+        Forget(path);
         return;
     }
     fs::path aside = detail::CorruptAsideName(path);

@@ -82,6 +82,9 @@ TEST_F(SecondGameTest, ShowsTheCacheKeepsItsDownloadsInMemoryAndChangesNoneOfThe
 
         SecondGameStarts();
         EXPECT_EQ(engine->remoteConfig().GetInt("coins", 0), c.coinsAtStart) << "the kept remote configuration is read";
+        // The cached icon is decoded off the main thread; the newer descriptor is asked for only
+        // once the window shows it, so nothing downloaded can show first.
+        ASSERT_TRUE(FramesUntil(*engine, [this] { return engine->pictures().pendingCount() == 0; }));
         EXPECT_EQ(handler->PromoImage->sprite != nullptr, c.cachedShows);
         if (c.cachedShows) {
             EXPECT_EQ(handler->PromoImage->sprite->rgba()[0], 10 * handler->randomNumberofApps + 10);
@@ -95,7 +98,7 @@ TEST_F(SecondGameTest, ShowsTheCacheKeepsItsDownloadsInMemoryAndChangesNoneOfThe
         EXPECT_TRUE(files().HasIconFor(0, 2) && files().HasIconFor(1, 2));
         if (c.cachedShows) {
             EXPECT_FALSE(files().imageFileExists(2)) << "the icon the new version dropped reads as deleted";
-            EXPECT_EQ(files().sprite(2), nullptr);
+            EXPECT_FALSE(files().ReadImage(2).has_value());
         }
         for (int visit = 0; visit < 2; ++visit) {
             ASSERT_NE(handler->PromoImage->sprite, nullptr);
@@ -112,6 +115,25 @@ TEST_F(SecondGameTest, ShowsTheCacheKeepsItsDownloadsInMemoryAndChangesNoneOfThe
         EXPECT_EQ(FolderSnapshot::Of(data.path()), before);
         EXPECT_TRUE(firstLog.lines().empty());
     }
+}
+
+// The owner moves a cached icon the decoder refuses out of the way; a second game only stops
+// reading it, so the first one's file stays where it is.
+TEST_F(SecondGameTest, LeavesACachedIconTheDecoderRefusesInPlace) {
+    FirstGameCaches();
+    for (int i = 0; i < 3; ++i) std::ofstream(data / "promo" / ("icon-" + std::to_string(i)), std::ios::trunc) << "not a picture";
+    Log firstLog;
+    firstLog.SetEcho(false);
+    auto firstGame = std::make_unique<FilePrefsStore>(data.path(), firstLog);
+    ASSERT_TRUE(firstGame->ownsDataDirectory());
+    const FolderSnapshot before = FolderSnapshot::Of(data.path());
+
+    SecondGameStarts();
+    Settle();
+    EXPECT_TRUE(Logged("is neither a PNG nor a JPEG picture"));
+    engine.reset();
+
+    EXPECT_EQ(FolderSnapshot::Of(data.path()), before);
 }
 
 }  // namespace
