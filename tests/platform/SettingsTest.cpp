@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/EngineSettings.h"
 #include "platform/Settings.h"
@@ -80,6 +81,10 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithTheFileAndTheKeyOrLine) {
         {R"({"retries": -2147483649})", ":1: setting \"retries\" must be a whole number from 0 to 10, not -2147483649"},
         {"{\n\"retries\": 11\n}", ":2: setting \"retries\" must be a whole number from 0 to 10, not 11"},
         {"{\"fill\": 0.5,\n\n \"fill\": 1.5}", ":3: setting \"fill\" must be a number from 0 to 1, not 1.5"},
+        // The line is the member's, whatever its name's escapes or the texts and lists before it hold.
+        {"{\n\"\\u0066ill\": 2}", ":2: setting \"fill\" must be a number from 0 to 1, not 2"},
+        {"{\"fill\": -1,\n \"storeUrl\": \"\\\",\\\"fill\",\n \"x\": [{\"fill\": 0}, \"a\", \"fill\"]}",
+         ":1: setting \"fill\" must be a number from 0 to 1, not -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -87,6 +92,44 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithTheFileAndTheKeyOrLine) {
         EXPECT_TRUE(error.starts_with(file.string())) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// Tests set their settings before the engine starts, by key or by handle, under the same checks
+// as a line of a file: the type, the words of a choice and the range.
+TEST_F(SettingsTest, ASettingSetInCodeIsCheckedAsALineOfAFileIs) {
+    settings.Set(kFill, 0.25);
+    settings.Set("retries", 10);
+    settings.Set(Network::kReachability, "online");
+    EXPECT_DOUBLE_EQ(settings.Get(kFill), 0.25);
+    EXPECT_EQ(settings.Get(kRetries), 10);
+    EXPECT_EQ(settings.Get(Network::kReachability), "online");
+    struct Case {
+        std::string key;
+        Settings::Value value;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"fill", 2.0, "settings: setting \"fill\" must be a number from 0 to 1, not 2"},
+        {"fill", -0.5, "settings: setting \"fill\" must be a number from 0 to 1, not -0.5"},
+        {"fill", std::numeric_limits<double>::quiet_NaN(), "settings: setting \"fill\" must be a number from 0 to 1, not nan"},
+        {"retries", -1, "settings: setting \"retries\" must be a whole number from 0 to 10, not -1"},
+        {"retries", 2.5, "settings: setting \"retries\" must be a whole number, not a number"},
+        {"networkReachability", std::string("sometimes"),
+         "settings: setting \"networkReachability\" must be one of system, online, offline, not \"sometimes\""},
+        {"fil", 0.5, "settings: unknown setting \"fil\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            settings.Set(c.key, c.value);
+            ADD_FAILURE() << "taken";
+        } catch (const Settings::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // A refused value leaves the one set before.
+    EXPECT_DOUBLE_EQ(settings.Get(kFill), 0.25);
+    EXPECT_EQ(settings.Get(kRetries), 10);
 }
 
 TEST_F(SettingsTest, MissingFileIsAnError) {

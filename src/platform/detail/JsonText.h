@@ -41,7 +41,9 @@ inline std::map<std::string, std::size_t> MemberLines(std::string_view text) {
                 std::size_t end = i + 1;
                 while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
                 if (nameNext && end < text.size()) {
-                    lines[nlohmann::json::parse(text.substr(i, end - i + 1)).get<std::string>()] = line;
+                    // Read without exceptions: a name that would not read names no line.
+                    const nlohmann::json name = nlohmann::json::parse(text.substr(i, end - i + 1), nullptr, false);
+                    if (name.is_string()) lines[name.get<std::string>()] = line;
                 }
                 nameNext = false;
                 i = end;
