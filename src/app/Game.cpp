@@ -131,8 +131,10 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         std::string why;
         // Without a data directory F12 saves no picture, as no other file is saved.
         std::string shots = data.path ? *data.path + "/screenshots" : std::string();
-        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen, engine.settings().Get(EngineSettings::kPauseOnFocusLoss),
-                                  shots, engine.settings().Get(EngineSettings::kTouchControls) == "always"};
+        const Settings& settings = engine.settings();
+        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen,
+                                  settings.Get(EngineSettings::kPauseOnFocusLoss), shots,
+                                  settings.Get(EngineSettings::kTouchControls) == "always"};
         RememberWindow(engine, data.path, launch, look);
         window = SdlFrontend::Open(look, why);
         if (!window) {

@@ -32,7 +32,9 @@ void SetLabel(SceneNode* display, int value) {
     if (Text* label = display->child(0).GetComponent<Text>()) label->text = std::to_string(value);
 }
 
-const std::string& SettingOf(const Engine& engine, const TextSetting& setting) { return engine.settings().Get(setting); }
+const std::string& SettingOf(const Engine& engine, const TextSetting& setting) {
+    return engine.settings().Get(setting);
+}
 
 }  // namespace
 

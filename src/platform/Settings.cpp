@@ -68,7 +68,8 @@ std::string JoinedChoices(const std::vector<std::string>& choices) {
 Settings Settings::WithPlatformDefaults() {
     Settings s;
     s.Declare(EngineSettings::kApplicationId, "com.pizzacab.taxi", "the application identifier (package name)");
-    s.Declare(EngineSettings::kPauseOnFocusLoss, true, "losing the window's focus during play presses the pause button");
+    s.Declare(EngineSettings::kPauseOnFocusLoss, true,
+              "losing the window's focus during play presses the pause button");
     s.DeclareChoice(EngineSettings::kTouchControls, "auto", {"auto", "always"},
                     "the on-screen driving buttons: auto (shown for touch, hidden after a few seconds of keyboard or "
                     "gamepad driving) or always");
@@ -112,7 +113,7 @@ Settings::Number Settings::Declare(Number setting, double defaultValue, Range<do
 }
 
 Settings::Text Settings::DeclareChoice(Text setting, std::string defaultValue, std::vector<std::string> allowed,
-                                    std::string meaning) {
+                                      std::string meaning) {
     if (std::find(allowed.begin(), allowed.end(), defaultValue) == allowed.end()) {
         throw std::logic_error(std::string("setting '") + setting.key() + "' defaults to a value it does not allow");
     }

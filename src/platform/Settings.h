@@ -62,8 +62,7 @@ public:
     Number Declare(Number setting, double defaultValue, Range<double> range, std::string meaning);
     // A text setting that takes one of a few words only; Set and LoadFile refuse any other with
     // an Error naming the key and the words allowed.
-    Text DeclareChoice(Text setting, std::string defaultValue, std::vector<std::string> allowed,
-                              std::string meaning);
+    Text DeclareChoice(Text setting, std::string defaultValue, std::vector<std::string> allowed, std::string meaning);
 
     // The setting's value; reading a handle that was not declared, or was declared with another
     // type, is a programming error (std::logic_error).
@@ -111,7 +110,9 @@ const T& Settings::Get(const Handle<T>& setting) const {
     auto it = entries_.find(setting.key());
     if (it == entries_.end()) throw std::logic_error(std::string("setting '") + setting.key() + "' is not declared");
     const T* value = std::get_if<T>(&it->second.value);
-    if (!value) throw std::logic_error(std::string("setting '") + setting.key() + "' is read as another type than declared");
+    if (!value) {
+        throw std::logic_error(std::string("setting '") + setting.key() + "' is read as another type than declared");
+    }
     return *value;
 }
 

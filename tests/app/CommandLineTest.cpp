@@ -79,7 +79,8 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
          "pizzacab: --config: File is actually a directory: " + dir + "/folder.script (try --help)"},
         {{"--headless", "--demo", "--config", dir + "/bad.json"}, "pizzacab: " + dir + "/bad.json:1: unknown setting \"storeURL\""},
         {{"--headless", "--demo", "--config", dir + "/range.json"},
-         "pizzacab: " + dir + "/range.json:2: setting \"webTimeoutSeconds\" must be a number from 0.001 to 3600, not 1e+300"},
+         "pizzacab: " + dir +
+             "/range.json:2: setting \"webTimeoutSeconds\" must be a number from 0.001 to 3600, not 1e+300"},
         {{"--headless", "--demo", "--scene", "Nope"},
          "pizzacab: --scene: there is no scene named 'Nope' (Splash, _MainMenu, _GamePlay, LoadScreen, "
          "LoadScreenPressToContinue, BigScene, Demo)"},

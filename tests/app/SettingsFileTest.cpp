@@ -99,8 +99,8 @@ TEST_F(SettingsFileTest, ABadFileOfThePlayersStopsTheStartNamingFileAndKey) {
 TEST_F(SettingsFileTest, ANumberOutOfItsRangeStopsTheStartAndEachEndOfItIsTaken) {
     struct Ranged {
         const NumberSetting& setting;
-        std::string low, high;                // the ends of the range, as the message writes them
-        std::vector<std::string> refused;     // each written in the file, as the message echoes it
+        std::string low, high;             // the ends of the range, as the message writes them
+        std::vector<std::string> refused;  // each written in the file, as the message echoes it
     };
     const std::vector<std::string> seconds = {"0", "-5", "0.0009", "3600.001", "1e+300"};
     const std::vector<std::string> chances = {"-1", "7", "-0.001", "1.001", "1e+300"};

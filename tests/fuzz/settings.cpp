@@ -1,6 +1,7 @@
 // The settings file (--config FILE), through a real file: the game's own declarations, then the
 // file. It either loads, and every setting keeps its declared type, a choice one of its words and
-// a number its range, or it is refused with a Settings::Error that names the file. Any other exception is a fault.
+// a number its range, or it is refused with a Settings::Error that names the file (and the line,
+// when it names a setting). Any other exception is a fault.
 
 #include <algorithm>
 

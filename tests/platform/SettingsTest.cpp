@@ -111,7 +111,8 @@ TEST_F(SettingsTest, ASettingSetInCodeIsCheckedAsALineOfAFileIs) {
     const Case cases[] = {
         {"fill", 2.0, "settings: setting \"fill\" must be a number from 0 to 1, not 2"},
         {"fill", -0.5, "settings: setting \"fill\" must be a number from 0 to 1, not -0.5"},
-        {"fill", std::numeric_limits<double>::quiet_NaN(), "settings: setting \"fill\" must be a number from 0 to 1, not nan"},
+        {"fill", std::numeric_limits<double>::quiet_NaN(),
+         "settings: setting \"fill\" must be a number from 0 to 1, not nan"},
         {"retries", -1, "settings: setting \"retries\" must be a whole number from 0 to 10, not -1"},
         {"retries", 2.5, "settings: setting \"retries\" must be a whole number, not a number"},
         {"networkReachability", std::string("sometimes"),

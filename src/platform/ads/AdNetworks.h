@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Settings.h"
 #include "platform/ads/AdMobClient.h"
 #include "platform/ads/AppLovinClient.h"
 #include "platform/ads/ChartboostClient.h"
-#include "platform/Settings.h"
 #include "platform/ads/EngineAdsClient.h"
 
 class Engine;

@@ -51,7 +51,8 @@ void Network::DeclareSettings(Settings& settings) {
                            "whether a network is reachable: system (ask the system), online or offline (forced, for "
                            "testers)");
     settings.Declare(kProbeUrl, "",
-                     "the address the connectivity probe GETs; empty: the probe answers whether a network is reachable");
+                     "the address the connectivity probe GETs; empty: the probe answers whether a network is "
+                     "reachable");
     settings.Declare(kProbeSeconds, 3.0, Web::kLimitSeconds, "seconds the connectivity probe waits for a 2xx answer");
 }
 
