@@ -96,7 +96,7 @@ AdMobSize AdMob_Vok::ToAdMob(BannerSize size) {
 }
 
 AdMobRequest AdMob_Vok::createAdRequest() {
-    return AdMobRequest{{Engine::Current().settings().String(AdSettings::kAdMobTestDeviceId)}};
+    return AdMobRequest{{Engine::Current().settings().Get(AdSettings::kAdMobTestDeviceId)}};
 }
 
 void AdMob_Vok::RequestBanner() {

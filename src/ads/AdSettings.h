@@ -1,19 +1,19 @@
 #pragma once
 
-class Settings;
+#include "platform/Settings.h"
 
 // The ad networks' ids, keys and the signature the game hands to them. Their defaults are
 // harmless placeholders for the sandbox networks; none of them is ever written to the log.
 namespace AdSettings {
 
-inline constexpr const char* kAdMobAppId = "adMobAppId";
-inline constexpr const char* kAdMobBannerId = "adMobBannerId";
-inline constexpr const char* kAdMobInterstitialId = "adMobInterstitialId";
-inline constexpr const char* kAdMobTestDeviceId = "adMobTestDeviceId";
-inline constexpr const char* kChartboostAppId = "chartboostAppId";
-inline constexpr const char* kChartboostSignature = "chartboostSignature";
-inline constexpr const char* kAppLovinSdkKey = "appLovinSdkKey";
-inline constexpr const char* kEngineAdsGameId = "engineAdsGameId";
+inline constexpr TextSetting kAdMobAppId{"adMobAppId"};
+inline constexpr TextSetting kAdMobBannerId{"adMobBannerId"};
+inline constexpr TextSetting kAdMobInterstitialId{"adMobInterstitialId"};
+inline constexpr TextSetting kAdMobTestDeviceId{"adMobTestDeviceId"};
+inline constexpr TextSetting kChartboostAppId{"chartboostAppId"};
+inline constexpr TextSetting kChartboostSignature{"chartboostSignature"};
+inline constexpr TextSetting kAppLovinSdkKey{"appLovinSdkKey"};
+inline constexpr TextSetting kEngineAdsGameId{"engineAdsGameId"};
 
 void Declare(Settings& settings);
 

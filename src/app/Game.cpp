@@ -13,6 +13,7 @@
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/SdlFrontend.h"
 #include "platform/Engine.h"
+#include "platform/EngineSettings.h"
 #include "platform/PrefsStore.h"
 #include "platform/WindowStateFile.h"
 #include "scenes/GameHooks.h"
@@ -132,8 +133,10 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         std::string why;
         // Without a data directory F12 saves no picture, as no other file is saved.
         std::string shots = data.path ? *data.path + "/screenshots" : std::string();
-        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen, engine.settings().Bool("pauseOnFocusLoss"),
-                                  shots, engine.settings().String("touchControls") == "always"};
+        const Settings& settings = engine.settings();
+        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen,
+                                  settings.Get(EngineSettings::kPauseOnFocusLoss), shots,
+                                  settings.Get(EngineSettings::kTouchControls) == "always"};
         RememberWindow(engine, data.path, launch, look);
         window = SdlFrontend::Open(look, why);
         if (!window) {

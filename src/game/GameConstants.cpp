@@ -2,6 +2,7 @@
 
 #include "game/GameSettings.h"
 #include "platform/Engine.h"
+#include "platform/EngineSettings.h"
 #include "platform/ProcessWide.h"
 
 std::string GameConstants::_PackageName;
@@ -30,17 +31,17 @@ namespace {
 
 ProcessWide::Registration resetConstants(&GameConstants::Reset);
 
-// A setting of the running engine; empty when no engine runs or the key is not declared.
-std::string Setting(const char* key) {
+// A setting of the running engine; empty when no engine runs or the setting is not declared.
+std::string Setting(const TextSetting& setting) {
     if (!Engine::HasCurrent()) return {};
     const Settings& settings = Engine::Current().settings();
-    return settings.Has(key) ? settings.String(key) : std::string();
+    return settings.Has(setting) ? settings.Get(setting) : std::string();
 }
 
 }  // namespace
 
 void GameConstants::Reset() {
-    _PackageName = Setting("applicationId");
+    _PackageName = Setting(EngineSettings::kApplicationId);
     _GameName = Setting(GameSettings::kGameName);
     _MoreApps = Setting(GameSettings::kMoreAppsUrl);
     _PrivacyPolicy = Setting(GameSettings::kPrivacyPolicyUrl);

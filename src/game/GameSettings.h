@@ -1,17 +1,17 @@
 #pragma once
 
-class Settings;
+#include "platform/Settings.h"
 
 // The settings of the game's rules: where the store, the maker's page and the privacy policy
 // are. The package name is the platform's "applicationId".
 namespace GameSettings {
 
-inline constexpr const char* kStoreAddress = "storeAddress";
-inline constexpr const char* kGameName = "gameName";
-inline constexpr const char* kMoreAppsUrl = "moreAppsUrl";
-inline constexpr const char* kPrivacyPolicyUrl = "privacyPolicyUrl";
-inline constexpr const char* kStoreAppLink = "storeAppLink";
-inline constexpr const char* kDeveloperId = "developerId";
+inline constexpr TextSetting kStoreAddress{"storeAddress"};
+inline constexpr TextSetting kGameName{"gameName"};
+inline constexpr TextSetting kMoreAppsUrl{"moreAppsUrl"};
+inline constexpr TextSetting kPrivacyPolicyUrl{"privacyPolicyUrl"};
+inline constexpr TextSetting kStoreAppLink{"storeAppLink"};
+inline constexpr TextSetting kDeveloperId{"developerId"};
 
 void Declare(Settings& settings);
 

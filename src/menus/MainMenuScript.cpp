@@ -32,7 +32,9 @@ void SetLabel(SceneNode* display, int value) {
     if (Text* label = display->child(0).GetComponent<Text>()) label->text = std::to_string(value);
 }
 
-std::string SettingOf(const Engine& engine, const char* key) { return engine.settings().String(key); }
+const std::string& SettingOf(const Engine& engine, const TextSetting& setting) {
+    return engine.settings().Get(setting);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/EngineSettings.h"
 #include "platform/ProcessWide.h"
 #include "platform/WindowStateFile.h"
 #include "platform/detail/AtomicFile.h"
@@ -16,7 +17,7 @@ Engine::Engine(EngineOptions options)
     : assets_(options.assetsDirectory),
       random_(options.seed),
       settings_(std::move(options.settings)),
-      application_(settings_.String("applicationId")),
+      application_(settings_.Get(EngineSettings::kApplicationId)),
       audio_(log_, options.assetsDirectory),
       physics_(*this),
       routines_(time_, log_),
@@ -50,7 +51,7 @@ Engine::Engine(EngineOptions options)
     pictures_ = std::make_unique<PictureDecoder>(log_, options.pictureDelivery);
     network_ = std::make_unique<Network>(log_, *web_, settings_);
     remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory, access);
-    remoteConfig_->Fetch(*web_, settings_.String("remoteConfigUrl"));
+    remoteConfig_->Fetch(*web_, settings_.Get(EngineSettings::kRemoteConfigUrl));
     promoFiles_ = std::make_unique<PromoFileStore>(options.dataDirectory, log_, access);
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);

@@ -30,6 +30,8 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
     TempDir temp;
     const std::string dir = temp.path().string();
     std::ofstream(temp.path() / "bad.json") << R"({"storeURL": "x"})";
+    // Read as it is, it would hold every web request to a limit of 1 ms.
+    std::ofstream(temp.path() / "range.json") << "{\n  \"webTimeoutSeconds\": 1e300\n}\n";
     std::ofstream(temp.path() / "bad.script") << "echo started\nfly to the moon\n";
     std::ofstream(temp.path() / "mode.script") << "echo started\nset mode 9\n";
     fs::create_directories(temp.path() / "folder.script");
@@ -75,7 +77,10 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
          dir + "/mode.script:2: the mode must be from 1 to 4 (1 free roam, 2 test, 3 career, 4 mission), got 9"},
         {{"--headless", "--demo", "--config", dir + "/folder.script"},
          "pizzacab: --config: File is actually a directory: " + dir + "/folder.script (try --help)"},
-        {{"--headless", "--demo", "--config", dir + "/bad.json"}, "pizzacab: " + dir + "/bad.json: unknown setting \"storeURL\""},
+        {{"--headless", "--demo", "--config", dir + "/bad.json"}, "pizzacab: " + dir + "/bad.json:1: unknown setting \"storeURL\""},
+        {{"--headless", "--demo", "--config", dir + "/range.json"},
+         "pizzacab: " + dir +
+             "/range.json:2: setting \"webTimeoutSeconds\" must be a number from 0.001 to 3600, not 1e+300"},
         {{"--headless", "--demo", "--scene", "Nope"},
          "pizzacab: --scene: there is no scene named 'Nope' (Splash, _MainMenu, _GamePlay, LoadScreen, "
          "LoadScreenPressToContinue, BigScene, Demo)"},

@@ -154,7 +154,7 @@ TEST_F(ScriptRunTest, BadSettingsFileStopsTheStartNamingTheKey) {
         std::string message;  // after the file's name
     };
     const Case cases[] = {
-        {R"({"applicationId": 7})", ": setting \"applicationId\" must be a string, not a whole number"},
+        {R"({"applicationId": 7})", ":1: setting \"applicationId\" must be a string, not a whole number"},
         // A number beyond a double's range is the file's mistake too, not a crash.
         {"{\n  \"gameName\": 1e400\n}", ":2: setting \"gameName\": number overflow parsing '1e400'"},
     };

@@ -79,6 +79,8 @@ TEST_F(WebTest, EachRequestEndsWithinItsCaps) {
         {"/chunked/" + std::to_string(cap + 1), {}, false, 0, "more than 1048576 bytes"},
         {"/sized/" + std::to_string(cap + 1), {}, false, 0, "more than 1048576 bytes"},
         {"/late/20", TimeoutOf(0.3), false, 0, "timed out after 0.3 s"},
+        // A limit past what libcurl holds in milliseconds is the longest it holds, not a wrapped 1 ms.
+        {"/late/0.1", TimeoutOf(1e300), true, 200, "late"},
         {"/to-file", {}, false, 0, "protocol not allowed: file"},
         {"/hop/5", {}, true, 200, "arrived"},
         {"/hop/6", {}, false, 0, "more than 5 redirects"},

@@ -20,10 +20,11 @@ constexpr Known kNetworks[] = {
 }  // namespace
 
 void AdNetworks::DeclareSettings(Settings& settings) {
-    settings.Declare("adLoadSeconds", 1.0, "unscaled seconds a sandbox ad network takes to load an ad");
-    for (const char* name : {"AdMob", "Chartboost", "AppLovin", "EngineAds"}) {
-        settings.Declare(std::string("adFill") + name, 1.0,
-                         std::string("the chance (0 to 1) that a load of the sandbox ") + name + " network finds an ad");
+    settings.Declare(kLoadSeconds, 1.0, {0, 3600}, "unscaled seconds a sandbox ad network takes to load an ad");
+    for (const Known& n : kNetworks) {
+        settings.Declare(kFillChance[static_cast<int>(n.id)], 1.0, {0, 1},
+                         std::string("the chance (0 to 1) that a load of the sandbox ") + n.name +
+                             " network finds an ad");
     }
 }
 

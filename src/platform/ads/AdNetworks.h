@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Settings.h"
 #include "platform/ads/AdMobClient.h"
 #include "platform/ads/AppLovinClient.h"
 #include "platform/ads/ChartboostClient.h"
 #include "platform/ads/EngineAdsClient.h"
 
 class Engine;
-class Settings;
 
 namespace detail {
 class SandboxCore;
@@ -20,8 +20,8 @@ class SandboxCore;
 enum class AdNetworkId { AdMob, Chartboost, AppLovin, EngineAds };
 
 // The four ad networks the game talks to. Today each is a sandbox that behaves as its client
-// library does, without a server: a load completes after "adLoadSeconds" of unscaled time and
-// fills with the chance "adFill<Network>" (drawn from the seeded random source); a shown ad
+// library does, without a server: a load completes after kLoadSeconds of unscaled time and
+// fills with the network's kFillChance (drawn from the seeded random source); a shown ad
 // covers the screen with a test card that names the network and the placement, drawn by the
 // game, and the game beneath takes no input until it ends. An interstitial can be closed after
 // 3 s; a rewarded video runs 15 s with a skip button. Every callback and event arrives on the
@@ -38,7 +38,12 @@ public:
         bool video = false;
     };
 
-    // Declares the sandbox's settings with their defaults.
+    // Unscaled seconds a load takes: from 0 (the next poll) to an hour.
+    static constexpr NumberSetting kLoadSeconds{"adLoadSeconds"};
+    // Each network's chance (0 to 1) that a load finds an ad, by AdNetworkId.
+    static constexpr NumberSetting kFillChance[] = {NumberSetting("adFillAdMob"), NumberSetting("adFillChartboost"),
+                                                    NumberSetting("adFillAppLovin"), NumberSetting("adFillEngineAds")};
+    // Declares the sandbox's settings with their defaults and ranges.
     static void DeclareSettings(Settings& settings);
 
     explicit AdNetworks(Engine& engine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,41 @@ inline std::size_t LineOf(std::string_view text, std::size_t byte) {
         if (text[i] == '\n') ++line;
     }
     return line;
+}
+
+// The 1-based line of each member of the top-level object of a text the library has read whole,
+// by the member's name as the library reads it (escapes decoded), so that a reader can name the
+// line of a value it refuses. A name written twice keeps its last line, as the library keeps its
+// last value. Valid JSON holds no raw line break inside a string, so lines are counted outside.
+inline std::map<std::string, std::size_t> MemberLines(std::string_view text) {
+    std::map<std::string, std::size_t> lines;
+    std::size_t line = 1;
+    int depth = 0;
+    bool nameNext = false;  // the next string at depth 1 is a member's name
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+            case '\n': ++line; break;
+            case '{': nameNext = ++depth == 1; break;
+            case '[': ++depth; break;
+            case '}':
+            case ']': --depth; break;
+            case ',': nameNext = depth == 1; break;
+            case '"': {
+                std::size_t end = i + 1;
+                while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+                if (nameNext && end < text.size()) {
+                    // Read without exceptions: a name that would not read names no line.
+                    const nlohmann::json name = nlohmann::json::parse(text.substr(i, end - i + 1), nullptr, false);
+                    if (name.is_string()) lines[name.get<std::string>()] = line;
+                }
+                nameNext = false;
+                i = end;
+                break;
+            }
+            default: break;
+        }
+    }
+    return lines;
 }
 
 // Why a JSON text was refused. The message reads "FILE:LINE: reason", or

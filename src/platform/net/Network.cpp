@@ -37,13 +37,23 @@ bool SystemHasNetwork() {
 }  // namespace
 
 Network::Network(Log& log, Web& web, const Settings& settings) : log_(log), web_(web) {
-    const std::string& mode = settings.String("networkReachability");
+    const std::string& mode = settings.Get(kReachability);
     if (!ParseMode(mode, mode_)) {
         throw Settings::Error("setting \"networkReachability\" must be one of system, online, offline, not \"" + mode +
                               "\"");
     }
-    probeUrl_ = settings.String("connectivityProbeUrl");
-    probeSeconds_ = settings.Number("connectivityProbeSeconds");
+    probeUrl_ = settings.Get(kProbeUrl);
+    probeSeconds_ = settings.Get(kProbeSeconds);
+}
+
+void Network::DeclareSettings(Settings& settings) {
+    settings.DeclareChoice(kReachability, "system", {"system", "online", "offline"},
+                           "whether a network is reachable: system (ask the system), online or offline (forced, for "
+                           "testers)");
+    settings.Declare(kProbeUrl, "",
+                     "the address the connectivity probe GETs; empty: the probe answers whether a network is "
+                     "reachable");
+    settings.Declare(kProbeSeconds, 3.0, Web::kLimitSeconds, "seconds the connectivity probe waits for a 2xx answer");
 }
 
 Network::~Network() {

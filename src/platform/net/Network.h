@@ -7,20 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/Settings.h"
+
 class Log;
-class Settings;
 class Web;
 
 // Whether the device can reach a network, and whether the internet answers.
 //
-// Reachability follows the setting "networkReachability": "system" (a network interface other
-// than loopback is up and has an address), "online" or "offline" (forced, for testers).
-// The connectivity probe GETs "connectivityProbeUrl" and answers true on a 2xx within
-// "connectivityProbeSeconds"; with no address set it answers whether the network is reachable.
+// Reachability follows the setting kReachability: "system" (a network interface other than
+// loopback is up and has an address), "online" or "offline" (forced, for testers).
+// The connectivity probe GETs kProbeUrl and answers true on a 2xx within kProbeSeconds; with no
+// address set it answers whether the network is reachable.
 // Every probe gets exactly one answer, always in a later Poll(), on the main thread.
 class Network {
 public:
     enum class Mode { System, Online, Offline };
+
+    static constexpr TextSetting kReachability{"networkReachability"};
+    static constexpr TextSetting kProbeUrl{"connectivityProbeUrl"};
+    static constexpr NumberSetting kProbeSeconds{"connectivityProbeSeconds"};  // a web time limit
+    static void DeclareSettings(Settings& settings);
 
     // Throws Settings::Error for a "networkReachability" that is none of the three words.
     Network(Log& log, Web& web, const Settings& settings);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -22,10 +24,13 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// libcurl reads 0 ms as "no limit", so a limit set to 0 or below becomes the shortest one instead.
+// libcurl reads 0 ms as "no limit", so a limit set to 0 or below becomes the shortest one instead;
+// one beyond what a long of 32 bits holds in milliseconds (24 days) becomes that, where it would
+// otherwise wrap round to the shortest.
 long Milliseconds(double seconds) {
+    constexpr double kLongestMs = std::numeric_limits<std::int32_t>::max();
     if (!(seconds > 0)) return 1;
-    return std::max(1L, std::lround(seconds * 1000));
+    return std::max(1L, std::lround(std::min(seconds * 1000, kLongestMs)));
 }
 
 std::string SecondsText(double seconds) {
@@ -209,8 +214,13 @@ struct Web::Transfers {
 };
 
 Web::Web(Log& log, const Settings& settings) : log_(log), transfers_(std::make_unique<Transfers>()) {
-    defaults_.connectTimeoutSeconds = settings.Number("webConnectTimeoutSeconds");
-    defaults_.timeoutSeconds = settings.Number("webTimeoutSeconds");
+    defaults_.connectTimeoutSeconds = settings.Get(kConnectTimeoutSeconds);
+    defaults_.timeoutSeconds = settings.Get(kTimeoutSeconds);
+}
+
+void Web::DeclareSettings(Settings& settings) {
+    settings.Declare(kConnectTimeoutSeconds, 5.0, kLimitSeconds, "seconds a web request may take to connect");
+    settings.Declare(kTimeoutSeconds, 15.0, kLimitSeconds, "seconds a web request may take in all");
 }
 
 Web::~Web() = default;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/Settings.h"
 #include "platform/TimedRoutine.h"
 
 class Log;
-class Settings;
 
 // What a GET request came to. `ok` only for a 2xx answer that arrived whole within the caps.
 struct WebResponse {
@@ -37,7 +37,15 @@ public:
     using Callback = std::function<void(WebResponse)>;
     using RequestId = std::uint64_t;
 
-    // The default caps come from the settings "webConnectTimeoutSeconds" and "webTimeoutSeconds".
+    // The default time limits, wall-clock seconds: to connect, and for the whole request.
+    static constexpr NumberSetting kConnectTimeoutSeconds{"webConnectTimeoutSeconds"};
+    static constexpr NumberSetting kTimeoutSeconds{"webTimeoutSeconds"};
+    // The seconds a setting may give a time limit: from libcurl's shortest, 1 ms, to an hour, so
+    // that the limit in milliseconds stays well inside a 32-bit long.
+    static constexpr Settings::Range<double> kLimitSeconds{0.001, 3600};
+    static void DeclareSettings(Settings& settings);
+
+    // The default caps come from the settings kConnectTimeoutSeconds and kTimeoutSeconds.
     Web(Log& log, const Settings& settings);
     ~Web();
     Web(const Web&) = delete;

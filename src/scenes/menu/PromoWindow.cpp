@@ -34,10 +34,10 @@ void BuildPromoWindow(SceneNode& screen) {
     const Settings& settings = screen.engine().settings();
     SceneNode& promo = ui::Group(screen, "crossPromo", {kLeft, {130, 60}, {220, 320}});
     SelfCrossPromotionHandler& handler = promo.AddComponent<SelfCrossPromotionHandler>();
-    handler.logOn = settings.Bool(PromoSettings::kLogOn);
-    handler.configFileUrl = settings.String(PromoSettings::kDescriptorUrl);
-    handler.platformSuffix = settings.String(PromoSettings::kPlatformSuffix);
-    handler.storeAddress = settings.String(GameSettings::kStoreAddress);
+    handler.logOn = settings.Get(PromoSettings::kLogOn);
+    handler.configFileUrl = settings.Get(PromoSettings::kDescriptorUrl);
+    handler.platformSuffix = settings.Get(PromoSettings::kPlatformSuffix);
+    handler.storeAddress = settings.Get(GameSettings::kStoreAddress);
 
     SceneNode& window = ui::Panel(promo, "crossPromoWindow", {kCentre, {0, 0}, {220, 320}}, ui::palette::kCard);
     ui::Label(window, "title", "More games", {kTop, {0, 30}, {200, 40}}, ui::type::kBody, ui::palette::kTaxiYellow);

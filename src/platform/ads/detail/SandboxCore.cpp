@@ -9,9 +9,8 @@ namespace detail {
 
 SandboxCore::SandboxCore(Engine& engine) : engine_(engine), screen_(engine) {
     const Settings& settings = engine.settings();
-    loadSeconds_ = std::max(0.0, settings.Number("adLoadSeconds"));
-    fillChance_ = {settings.Number("adFillAdMob"), settings.Number("adFillChartboost"), settings.Number("adFillAppLovin"),
-                   settings.Number("adFillEngineAds")};
+    loadSeconds_ = settings.Get(AdNetworks::kLoadSeconds);
+    for (std::size_t i = 0; i < fillChance_.size(); ++i) fillChance_[i] = settings.Get(AdNetworks::kFillChance[i]);
 }
 
 Log& SandboxCore::log() const { return engine_.log(); }
