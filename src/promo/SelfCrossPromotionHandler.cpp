@@ -141,7 +141,9 @@ TimedRoutine SelfCrossPromotionHandler::updateUI(bool forceReplace) {
         if (PlayBtn) PlayBtn->RemoveAllListeners();
         if (OkBtn) OkBtn->RemoveAllListeners();
     } else {
-        randomNumberofApps = engine().random().Range(0, static_cast<int>(items.size()));
+        // The pick comes when the descriptor and icons have arrived, a moment the network
+        // decides: it draws from a stream of its own, so the game plays the same without it.
+        randomNumberofApps = engine().random("promo").Range(0, static_cast<int>(items.size()));
         id = items[static_cast<std::size_t>(randomNumberofApps)].Id;
         if (PromoImage) {
             // The game never shows its own icon; a missing or refused picture shows nothing.
