@@ -1,11 +1,11 @@
 #include "promo/SelfCrossPromotionHandler.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "platform/Engine.h"
 #include "platform/ProcessWide.h"
 #include "platform/Sprite.h"
+#include "platform/StorePages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -14,22 +14,6 @@ bool SelfCrossPromotionHandler::_updatesChecked = false;
 namespace {
 
 ProcessWide::Registration resetPromo(&SelfCrossPromotionHandler::ResetState);
-
-std::string PercentEncode(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-                     c == '-' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -153,6 +137,7 @@ TimedRoutine SelfCrossPromotionHandler::updateUI(bool forceReplace) {
         SetActions(PlayBtn, id);
         SetActions(OkBtn, id);
     }
+    SetActiveIfPresent(crossPromoWindow, !id.empty());
     if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
@@ -179,7 +164,7 @@ TimedRoutine SelfCrossPromotionHandler::downloadImage(int index, RoutineWithData
 }
 
 std::string SelfCrossPromotionHandler::StorePage(const std::string& appId) const {
-    return storeAddress + "/store/apps/details?id=" + PercentEncode(appId);
+    return StorePages::AppDetails(storeAddress, appId);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {
