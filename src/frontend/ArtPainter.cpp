@@ -96,8 +96,8 @@ float ArtPainter::BayPulse(const DrawClock& clock) {
 // walking whenever the figure moved lately. Both on game time: a figure is part of the world,
 // and stands still with it under the pause.
 int ArtPainter::FigureFrame(const Shape& shape, const DrawClock& clock) {
-    // Physics moves a figure in steps of 0.02 s of game time, which a fast screen draws two or
-    // three frames apart: a figure still moved within a little more than two steps still walks.
+    // Physics moves a figure in steps of 0.02 s of game time, which a 240 Hz screen draws four
+    // or five frames apart: a figure that moved within a little more than two steps still walks.
     constexpr double kStillAfterSeconds = 0.05;
     constexpr double kWaveStepSeconds = 7.0 / 60;  // each picture of the wave shows this long
     const SceneNode& node = shape.node();

@@ -123,6 +123,65 @@ TEST_F(AnimationClocksTest, TheBaysPulseAndTheFiguresWaveAtTheSamePaceAtEveryFra
     }
 }
 
+// Walks 1 m a second of game time, a step each physics step, once `walking` is set.
+struct Walker : Component {
+    bool walking = false;
+    void FixedUpdate() override {
+        if (walking) node().SetPosition(node().position() + Vec3{0, 0, 0.02f});
+    }
+};
+
+// Physics moves a figure each 0.02 s of game time, which a 240 Hz screen draws four or five
+// frames apart: the walk must show in every frame between, not flicker back to standing.
+TEST_F(AnimationClocksTest, AWalkingFigureWalksInEveryFrameAtEveryFrameRate) {
+    Walker* walker = nullptr;
+    engine.scenes().Register("walk", [&walker](Scene& s) {
+        s.root().AddChild("ground").AddComponent<Shape>(Shape::Kind::Box, Vec3{100, 0, 400}, Color{0.1f, 0.1f, 0.1f, 1}, Shape::kGround);
+        SceneNode& figure = s.root().AddChild("figure");
+        walker = &figure.AddComponent<Walker>();
+        figure.AddChild("body").AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f}, Color{0.25f, 0.45f, 0.8f, 1},
+                                                    Shape::kFigure).art = Shape::Art::Figure;
+        SceneNode& view = figure.AddChild("camera");  // the figure stays in the middle of the view
+        view.SetTag(Camera::kMainCameraTag);
+        view.AddComponent<Camera>().height = 5;
+    });
+    engine.LoadScene("walk");
+    auto figureAtMiddle = [this] {
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgba = window->Capture(w, h);
+        std::uint64_t digest = 1469598103934665603ULL;
+        for (int y = h / 2 - 20; y < h / 2 + 20; ++y) {
+            for (int x = w / 2 - 20; x < w / 2 + 20; ++x) {
+                for (int c = 0; c < 3; ++c) digest = (digest ^ rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c]) * 1099511628211ULL;
+            }
+        }
+        return digest;
+    };
+    // How many times the figure's picture changes in two seconds of walking: a step of the walk
+    // each 0.3 m, and two more for each frame that drops back to standing between steps.
+    auto changesWhileWalking = [&](int rate) {
+        walker->walking = false;
+        for (int i = 0; i < 10; ++i) Frame(1.0 / rate);
+        walker->walking = true;
+        for (int i = 0; i < 3; ++i) Frame(1.0 / rate);  // the first step
+        int changes = 0;
+        std::uint64_t last = figureAtMiddle();
+        for (int i = 0; i < 2 * rate; ++i) {
+            Frame(1.0 / rate);
+            std::uint64_t now = figureAtMiddle();
+            changes += now != last;
+            last = now;
+        }
+        return changes;
+    };
+    const int atSixty = changesWhileWalking(60);
+    ASSERT_GT(atSixty, 2) << "the figure should walk";
+    for (int rate : {30, 144, 240}) {
+        SCOPED_TRACE(std::to_string(rate) + " frames a second");
+        EXPECT_NEAR(changesWhileWalking(rate), atSixty, 1);
+    }
+}
+
 TEST_F(AnimationClocksTest, UnderThePauseTheBaysAndTheFiguresStandStill) {
     Watch(60, 0.5);
     engine.time().SetTimeScale(Time::kPaused);
