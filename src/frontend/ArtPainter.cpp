@@ -112,7 +112,9 @@ int ArtPainter::FigureFrame(const Shape& shape, const DrawClock& clock) {
     m.seen = true;
     m.seenAt = clock.frame;
     // A step of the walk each 0.3 m.
-    if (clock.gameSeconds - m.movedAt <= kStillAfterSeconds) return art::kWalkFirst + static_cast<int>(m.walked / 0.3f) % art::kWalkFrames;
+    if (clock.gameSeconds - m.movedAt <= kStillAfterSeconds) {
+        return art::kWalkFirst + static_cast<int>(m.walked / 0.3f) % art::kWalkFrames;
+    }
     const Animator* a = node.parent() ? node.parent()->GetComponent<Animator>() : nullptr;
     if (a && node.siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
         // Neighbours wave out of step: the phase follows where each stands.

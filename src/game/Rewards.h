@@ -3,7 +3,7 @@
 #include "platform/Random.h"
 
 // What the rules pay and take, in coins and XP: the one table every payment reads, so that a
-// reward is changed in one place (and the README's "How to play" says the same).
+// reward is changed in one place (and in the README's "Playing", which tells the player).
 struct Rewards {
     // A fare's coins, drawn from the game's random source at each pick-up in free roam and each
     // drop-off in free roam and career: 50 to 99.

@@ -68,18 +68,23 @@ protected:
             int w = 0, h = 0;
             std::vector<unsigned char> rgba = window->Capture(w, h);
             auto at = [&](int x, int y) { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
-            Look look{engine.time().unscaledTime(), 0, 1469598103934665603ULL};
+            Look look{engine.time().unscaledTime(), 0, Digest(rgba, w, w / 2 + 80, h / 2)};
             for (int y = h / 2 - 3; y < h / 2 + 3; ++y) {
                 for (int x = w / 2 - 80 - 3; x < w / 2 - 80 + 3; ++x) look.bay += at(x, y)[0] + at(x, y)[1] + at(x, y)[2];
-            }
-            for (int y = h / 2 - 20; y < h / 2 + 20; ++y) {
-                for (int x = w / 2 + 80 - 20; x < w / 2 + 80 + 20; ++x) {
-                    for (int c = 0; c < 3; ++c) look.figure = (look.figure ^ at(x, y)[c]) * 1099511628211ULL;
-                }
             }
             looks.push_back(look);
         }
         return looks;
+    }
+    // A digest of the 40 x 40 pixels round (x, y): a figure's new picture changes it.
+    static std::uint64_t Digest(const std::vector<unsigned char>& rgba, int width, int x0, int y0) {
+        std::uint64_t digest = 1469598103934665603ULL;  // FNV-1a
+        for (int y = y0 - 20; y < y0 + 20; ++y) {
+            for (int x = x0 - 20; x < x0 + 20; ++x) {
+                for (int c = 0; c < 3; ++c) digest = (digest ^ rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c]) * 1099511628211ULL;
+            }
+        }
+        return digest;
     }
     void Frame(double step) {
         window->PumpEvents(engine);
@@ -149,13 +154,7 @@ TEST_F(AnimationClocksTest, AWalkingFigureWalksInEveryFrameAtEveryFrameRate) {
     auto figureAtMiddle = [this] {
         int w = 0, h = 0;
         std::vector<unsigned char> rgba = window->Capture(w, h);
-        std::uint64_t digest = 1469598103934665603ULL;
-        for (int y = h / 2 - 20; y < h / 2 + 20; ++y) {
-            for (int x = w / 2 - 20; x < w / 2 + 20; ++x) {
-                for (int c = 0; c < 3; ++c) digest = (digest ^ rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c]) * 1099511628211ULL;
-            }
-        }
-        return digest;
+        return Digest(rgba, w, w / 2, h / 2);
     };
     // How many times the figure's picture changes in two seconds of walking: a step of the walk
     // each 0.3 m, and two more for each frame that drops back to standing between steps.
