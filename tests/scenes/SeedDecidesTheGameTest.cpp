@@ -69,7 +69,7 @@ protected:
                 case Arrival::NotFound: awaited = !engine.log().Contains("SelfCrossPromo: WWW error"); break;
                 case Arrival::AfterTheMenu: break;
             }
-            if (awaited) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (awaited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         promoShown = !promo.id.empty();
 
