@@ -59,5 +59,6 @@ bench: build
 	$(BUILD)/bench/pizzacab_gameplay_bench
 	$(BUILD)/bench/pizzacab_menu_bench
 
+# Every build tree the targets above make: the release, the sanitizer and the fuzz builds.
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -16,8 +16,11 @@ void AdsCallerVok::OnEnable() { WaitToAdLoad(); }
 
 // --- Connectivity ------------------------------------------------------------------------
 
+bool AdsCallerVok::FirstMainMenuOfRun() const { return adLocation == AdLocation::MainMenu && AdsIds_Vok::adsCount == 0; }
+
 void AdsCallerVok::WaitToAdLoad() {
     if (!engine().network().IsReachable()) return;
+    if (!FirstMainMenuOfRun()) adRequested.Raise();
     if (probing_) return;  // the answer under way serves this activation too
     probing_ = true;
     WeakRef<AdsCallerVok> self(this);
@@ -47,11 +50,10 @@ void AdsCallerVok::AdsCall() {
         case AdLocation::MainMenu:
             isMainMenuEnd = true;
             isGameLoopEnd = isStatic = false;
-            // The first main-menu request of a run shows nothing: the player has only just arrived.
-            if (AdsIds_Vok::adsCount > 0) {
-                GuardedChoice(&AdsCallerVok::ShowMainMenuAd);
-            } else {
+            if (FirstMainMenuOfRun()) {
                 AdsIds_Vok::adsCount = 1;
+            } else {
+                GuardedChoice(&AdsCallerVok::ShowMainMenuAd);
             }
             break;
         case AdLocation::Selection:

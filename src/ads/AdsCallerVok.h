@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 // The ad placements of the game's screens.
 enum class AdLocation : std::int32_t { MainMenu = 0, Selection = 1, Pause = 2, GameEnd = 3 };
@@ -17,6 +18,11 @@ enum class AdLocation : std::int32_t { MainMenu = 0, Selection = 1, Pause = 2, G
 class AdsCallerVok : public Component {
 public:
     void OnEnable() override;
+
+    // Raised at each opening of the screen that may lead to an ad (a network can be reached and
+    // it is not the run's first main menu), before the connectivity answer: the scene set-up
+    // shows its "Loading ad..." panel then.
+    Event<> adRequested;
 
     void WaitToAdLoad();
     // The probe's answer; the ping record is not used.
@@ -47,6 +53,8 @@ public:
     bool isStatic = false;
 
 private:
+    // The first main-menu request of a run shows nothing: the player has only just arrived.
+    bool FirstMainMenuOfRun() const;
     void AdsCall();
     // The networks' own step of a slot routine: shows and starts the next pass at slot 0, or
     // falls through to the next slot.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "frontend/art/detail/Painters.h"
 #include "platform/Animator.h"
@@ -86,26 +87,39 @@ void ArtPainter::PutFlat(GeometryBatch& batch, const Scene& scene, const Shape& 
     batch.Quad(corners, c);
 }
 
+float ArtPainter::BayPulse(const DrawClock& clock) {
+    constexpr double kPeriodSeconds = 0.87;  // of game time
+    return static_cast<float>(std::sin(clock.gameSeconds * (2 * std::numbers::pi / kPeriodSeconds)));
+}
+
 // Standing, waving while waiting for a taxi (not while receiving a pizza, nor when idle), or
-// walking whenever the figure moved since the frame drawn before.
-int ArtPainter::FigureFrame(const Shape& shape, int frame) {
+// walking whenever the figure moved lately. Both on game time: a figure is part of the world,
+// and stands still with it under the pause.
+int ArtPainter::FigureFrame(const Shape& shape, const DrawClock& clock) {
+    // Physics moves a figure in steps of 0.02 s of game time, which a 240 Hz screen draws four
+    // or five frames apart: a figure that moved within a little more than two steps still walks.
+    constexpr double kStillAfterSeconds = 0.05;
+    constexpr double kWaveStepSeconds = 7.0 / 60;  // each picture of the wave shows this long
     const SceneNode& node = shape.node();
     Motion& m = motion_[node.serial()];
     Vec3 p = node.position();
     float moved = Vec3::Distance(p, m.last);
-    if (m.seenAt > 0 && moved > 1e-3f && moved < 5) {
+    if (m.seen && moved > 1e-3f && moved < 5) {
         m.walked += moved;
-        m.movedAt = frame;
+        m.movedAt = clock.gameSeconds;
     }
     m.last = p;
-    m.seenAt = frame;
-    // A step of the walk each 0.3 m; a frame or two without moving (physics steps are not every
-    // frame) does not stop it.
-    if (frame - m.movedAt <= 2) return art::kWalkFirst + static_cast<int>(m.walked / 0.3f) % art::kWalkFrames;
+    m.seen = true;
+    m.seenAt = clock.frame;
+    // A step of the walk each 0.3 m.
+    if (clock.gameSeconds - m.movedAt <= kStillAfterSeconds) {
+        return art::kWalkFirst + static_cast<int>(m.walked / 0.3f) % art::kWalkFrames;
+    }
     const Animator* a = node.parent() ? node.parent()->GetComponent<Animator>() : nullptr;
     if (a && node.siblingIndex() == 0 && !a->GetBool("receive") && !a->GetBool("idle")) {
         // Neighbours wave out of step: the phase follows where each stands.
-        unsigned phase = static_cast<unsigned>(frame / 7) + static_cast<unsigned>(std::lround(std::abs(p.x)));
+        auto step = static_cast<unsigned>(std::floor(clock.gameSeconds / kWaveStepSeconds));
+        unsigned phase = step + static_cast<unsigned>(std::lround(std::abs(p.x)));
         return art::kWaveFirst + static_cast<int>(phase % art::kWaveFrames);
     }
     return art::kStand;
@@ -122,12 +136,11 @@ bool ArtPainter::Draw(GeometryBatch& batch, const Scene& scene, const Shape& s) 
     }
     float sizeY = s.kind == Shape::Kind::Circle ? s.size.x : s.size.z;
     art::Sprite sprite{PictureOf(s.art), s.variant, ToRgba(s.color), 0, s.size.x, sizeY};
-    if (s.art == Shape::Art::Figure) sprite.frame = FigureFrame(s, scene.frame);
+    if (s.art == Shape::Art::Figure) sprite.frame = FigureFrame(s, scene.clock);
     SDL_Texture* texture = Texture(batch, sprite, scene);
     if (!texture) return false;  // painted in a later frame
-    // The bays pulse, to catch the eye.
     SDL_Color tint{255, 255, 255, 255};
-    if (s.art == Shape::Art::Zone) tint.a = static_cast<Uint8>(255 * (0.72f + 0.28f * std::sin(static_cast<float>(scene.frame) * 0.12f)));
+    if (s.art == Shape::Art::Zone) tint.a = static_cast<Uint8>(255 * (0.72f + 0.28f * BayPulse(scene.clock)));
     float extent = art::Extent(sprite.picture);
     Put(batch, scene, texture, {}, s, s.size.x * extent / 2, sizeY * extent / 2, tint);
     return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "frontend/DrawClock.h"
 #include "frontend/SpriteCache.h"
 #include "frontend/detail/Draw.h"
 #include "frontend/detail/GeometryBatch.h"
@@ -18,9 +19,14 @@ public:
     struct Scene {
         draw::View view;
         float width, height;  // the viewport's size, pixels, for leaving out what lies outside it
-        int frame;
+        DrawClock clock;
     };
 
+    // The parking bays' pulse, from -1 to 1, to catch the eye. On game time: a bay waits for the
+    // taxi as the world does, and stands still under the pause.
+    static float BayPulse(const DrawClock& clock);
+
+    // Starts a drawn frame (`frame`: frames drawn so far), for the caches.
     void BeginFrame(int frame);
     // Draws a shape with art; false when it has none (the caller draws the plain shape).
     bool Draw(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
@@ -33,8 +39,10 @@ public:
 private:
     struct Motion {
         Vec3 last;
-        float walked = 0;  // metres, for the step of the walk
-        int movedAt = -1000, seenAt = 0;
+        bool seen = false;      // drawn before, so `last` holds where it stood
+        float walked = 0;       // metres, for the step of the walk
+        double movedAt = -1e9;  // game seconds when it was last seen to move
+        int seenAt = 0;         // the drawn frame it was last drawn in, for forgetting it
     };
 
     SDL_Texture* Texture(draw::GeometryBatch& batch, const art::Sprite& sprite, const Scene& scene);
@@ -43,7 +51,7 @@ private:
              float halfZ, SDL_Color tint = {255, 255, 255, 255});
     void PutFlat(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape, float x0, float z0, float x1, float z1, SDL_Color c);
     bool Visible(const Scene& scene, const Shape& shape, float x, float z, float radius) const;
-    int FigureFrame(const Shape& shape, int frame);
+    int FigureFrame(const Shape& shape, const DrawClock& clock);
 
     void DrawRoof(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);
     void DrawLawn(draw::GeometryBatch& batch, const Scene& scene, const Shape& shape);

@@ -419,7 +419,8 @@ void SdlFrontend::Draw(Engine& engine) {
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Camera* main = Camera::main(engine);
-    if (main) world_->Draw(renderer_, engine, *main, {0, 0, static_cast<float>(w), static_cast<float>(h)}, true, frame_);
+    const DrawClock clock = DrawClock::Of(frame_, engine.time());
+    if (main) world_->Draw(renderer_, engine, *main, {0, 0, static_cast<float>(w), static_cast<float>(h)}, true, clock);
     // Other cameras that the scene switches on (a mission's call camera) show in an inset.
     for (const Camera* c : engine.drawLists().cameras()) {
         if (c == main) continue;
@@ -433,7 +434,7 @@ void SdlFrontend::Draw(Engine& engine) {
         SDL_Rect clip{static_cast<int>(ix), static_cast<int>(iy), static_cast<int>(iw), static_cast<int>(ih)};
         SDL_RenderSetClipRect(renderer_, &clip);
         FillRect(renderer_, ix, iy, iw, ih, SDL_Color{60, 50, 45, 255});
-        world_->Draw(renderer_, engine, *c, {ix, iy, iw, ih}, false, frame_);
+        world_->Draw(renderer_, engine, *c, {ix, iy, iw, ih}, false, clock);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     DrawCanvas(engine);

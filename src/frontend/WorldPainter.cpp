@@ -29,7 +29,7 @@ WorldPainter::WorldPainter()
       still_(std::make_unique<StillLayer>()) {}
 WorldPainter::~WorldPainter() = default;
 
-void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, int frame) {
+void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, const DrawClock& clock) {
     const Camera* camera = &cam;
     float vx = viewport.x, vy = viewport.y, w = viewport.w, h = viewport.h;
     float yaw = camera->node().eulerAngles().y * kDegToRad;
@@ -79,12 +79,12 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     };
     // From quality 4 on, what stands tall casts a shadow to the south-east, drawn over the ground
     // and under the buildings; at 5 the zones glow and circles are smoother.
-    float pulse = quality >= 5 ? 0.75f + 0.25f * std::sin(frame * 0.12f) : 1.0f;
+    float pulse = quality >= 5 ? 0.75f + 0.25f * ArtPainter::BayPulse(clock) : 1.0f;
     // From 3 on, cars, figures and cones cast a small soft shadow, drawn over the zones and under
     // the figures (and trees theirs, which at 4 and 5 is the tall shadow, soft).
-    if (frame != lastFrame_) art_->BeginFrame(frame);
-    lastFrame_ = frame;
-    ArtPainter::Scene scene{view, w, h, frame};
+    if (clock.frame != lastFrame_) art_->BeginFrame(clock.frame);
+    lastFrame_ = clock.frame;
+    ArtPainter::Scene scene{view, w, h, clock};
     batch_->Begin(renderer);
     auto standsOnGround = [](const Shape& s) {
         return s.art == Shape::Art::Taxi || s.art == Shape::Art::Car || s.art == Shape::Art::Figure || s.art == Shape::Art::Cone;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "frontend/DrawClock.h"
 #include "frontend/TargetArrow.h"
 
 struct SDL_Renderer;
@@ -27,7 +28,7 @@ public:
     WorldPainter();
     // Frees the textures it made: destroy it before the renderer that made them.
     ~WorldPainter();
-    void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, int frame);
+    void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, const DrawClock& clock);
     // The main view's arrow toward the nearest target, and where that target was on screen.
     const TargetArrow& targetArrow() const { return targetArrow_; }
 

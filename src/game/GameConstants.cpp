@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/EngineSettings.h"
 #include "platform/ProcessWide.h"
+#include "platform/StorePages.h"
 
 std::string GameConstants::_PackageName;
 std::string GameConstants::_GameName;
@@ -48,8 +49,8 @@ void GameConstants::Reset() {
     // Rate us (the menu's and the rating prompt's) opens the store app's link when one is set,
     // else the store's web page, which any desktop's browser can show.
     const std::string appLink = Setting(GameSettings::kStoreAppLink);
-    _RateUs = appLink.empty() ? Setting(GameSettings::kStoreAddress) + "/store/apps/details?id=" + _PackageName
-                              : appLink + _PackageName;
+    _RateUs = appLink.empty() ? StorePages::AppDetails(Setting(GameSettings::kStoreAddress), _PackageName)
+                              : appLink + StorePages::PercentEncode(_PackageName);
     _TotalCoins = 0;
     islovincall = false;
     passengernames = {"Ali , Sara & Omar", "Lena , Marco & Yuki", "Tom , Priya & Jonas"};

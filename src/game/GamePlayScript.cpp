@@ -2,6 +2,7 @@
 
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
+#include "game/Rewards.h"
 #include "game/Saturating.h"
 #include "game/TimerScript.h"
 #include "platform/Camera.h"
@@ -166,8 +167,9 @@ TimedRoutine GamePlayScript::LevelCompleteSequence() {
         SetActiveIfPresent(proDrivingLicense, false);
     }
     co_await WaitSeconds(2);
-    if (currentMode == GameMode::DrivingMode) AddCoins(ClampToInt32(std::int64_t{selectedDrivingTestPref} * 100));
-    if (currentMode == GameMode::MissionMode) AddCoins(ClampToInt32(std::int64_t{selectedMissionPref} * 100));
+    const std::int64_t perNumber = Rewards::kLevelCoinsPerNumber;
+    if (currentMode == GameMode::DrivingMode) AddCoins(ClampToInt32(std::int64_t{selectedDrivingTestPref} * perNumber));
+    if (currentMode == GameMode::MissionMode) AddCoins(ClampToInt32(std::int64_t{selectedMissionPref} * perNumber));
     StopTimer(false);
     SoundManager::PauseAllMusic();
     SoundManager::PlaySound(levelcompleteSound);
@@ -184,7 +186,7 @@ TimedRoutine GamePlayScript::LevelCompleteSequence() {
 
 void GamePlayScript::LevelFailed() {
     HideGPButtons();
-    MinusXP(200, "level failed");
+    MinusXP(Rewards::kLevelFailedXP, "level failed");
     StopTimer(false);
     StartRoutine(LevelFailedSequence(), "LevelFailed");
 }

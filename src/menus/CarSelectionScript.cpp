@@ -50,7 +50,9 @@ void CarSelectionScript::InitCars() {
 
 void CarSelectionScript::ShowCar(int car) {
     for (int n = 1; n <= CarCount(); ++n) allCars->child(static_cast<std::size_t>(n - 1)).SetActive(false);
-    if (car >= 1 && car <= CarCount()) allCars->child(static_cast<std::size_t>(car - 1)).SetActive(true);
+    bool shown = car >= 1 && car <= CarCount();
+    if (shown) allCars->child(static_cast<std::size_t>(car - 1)).SetActive(true);
+    carShown.Raise(shown ? car : 0);
 }
 
 void CarSelectionScript::ShowLockState(int car) {

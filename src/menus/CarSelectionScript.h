@@ -8,6 +8,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class CameraFollowPlayer;
 class SceneNode;
@@ -43,6 +44,9 @@ public:
     std::vector<SceneNode*> Cameraposition;  // the camera's viewpoints, visited in order
     CameraFollowPlayer* cam = nullptr;
     int i = 0;  // the current viewpoint
+
+    // Raised as a car goes on show, with its number (0 when none is): the name plate follows it.
+    Event<int> carShown;
 
 private:
     bool turning_ = false;  // a page turn has locked the arrows and not yet released them

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/LoadingScreen.h"
 #include "platform/ProcessWide.h"
+#include "platform/StorePages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "sound/SoundManager.h"
@@ -158,8 +159,8 @@ void MainMenuScript::PrivacyPolicy() {
 }
 
 void MainMenuScript::btn_MoreGameClick() {
-    OpenAddress(SettingOf(engine(), GameSettings::kStoreAddress) + "/store/apps/developer?id=" +
-                SettingOf(engine(), GameSettings::kDeveloperId));
+    OpenAddress(StorePages::Developer(SettingOf(engine(), GameSettings::kStoreAddress),
+                                      SettingOf(engine(), GameSettings::kDeveloperId)));
 }
 
 // --- Settings and levels ---

@@ -28,8 +28,9 @@ struct Collision;
 //   FixedUpdate  every physics step (0.02 s of scaled time; none while the time scale is 0),
 //                followed by trigger and contact events (OnTrigger*, OnCollision*; PhysicsWorld.h
 //                gives their order, and when the Exit of a side switched off comes).
-//   Update       every frame; routines due this frame resume right after all Updates.
-//   LateUpdate   after all Updates and routines (cameras follow here).
+//   Update       every frame. After all Updates the tweens advance (TweenService), then the
+//                routines due this frame resume, so a routine sees this frame's tweened poses.
+//   LateUpdate   after all Updates, tweens and routines (cameras follow here).
 //   OnApplicationPause  when the system pauses or resumes the app.
 //   OnDisable    each time the node leaves the active hierarchy; its routines end then.
 //   OnDestroy    once, when the node is destroyed or its scene unloaded (only if Awake ran).

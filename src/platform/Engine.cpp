@@ -111,6 +111,12 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view name, SceneLoadFailur
     return scene;
 }
 
+Random& Engine::random(std::string_view stream) {
+    auto it = randomStreams_.find(stream);
+    if (it == randomStreams_.end()) it = randomStreams_.emplace(std::string(stream), random_.Stream(stream)).first;
+    return it->second;
+}
+
 bool Engine::LoadScene(std::string_view name) {
     if (!registry_.Has(name)) {
         log_.Error("scene '" + std::string(name) + "' is not in the scene list");

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ public:
     Time& time() { return time_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
+    // The stream of that name derived from the run's seed (Random::Stream), made at first use.
+    Random& random(std::string_view stream);
     Input& input() { return input_; }
     PrefsStore& prefs() { return *prefs_; }
     const Settings& settings() const { return settings_; }
@@ -193,6 +196,7 @@ private:
     Log log_;
     Time time_;
     Random random_;
+    std::map<std::string, Random, std::less<>> randomStreams_;  // by name
     Input input_;
     Settings settings_;
     // Before the routines: a routine waiting on a request cancels it as it ends.

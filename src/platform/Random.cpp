@@ -19,3 +19,24 @@ float Random::Range(float min, float max) {
     double unit = static_cast<double>(engine_() >> 11) / static_cast<double>((1ULL << 53) - 1);
     return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
 }
+
+namespace {
+
+// SplitMix64's finaliser: spreads nearby seeds (1, 2, 3) over unrelated generator states.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+// FNV-1a over the name's bytes: the same on every machine and standard library.
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ULL;
+    return hash;
+}
+
+}  // namespace
+
+Random Random::Stream(std::string_view name) const { return Random(Mix(seed_ ^ Mix(NameHash(name)))); }

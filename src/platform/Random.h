@@ -2,11 +2,19 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
-// The one random source of the game. Seeded from --seed for repeatable runs, else from the clock.
+// A random source. The game's own is seeded from --seed for repeatable runs, else from the clock;
+// Stream() derives others from it for draws whose moment the game's course does not decide.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : seed_(seed), engine_(seed) {}
+
+    // A generator of its own, seeded from this one's seed and the stream's name (never from its
+    // state, so it is the same whenever it is made). A draw made at a moment the wall clock
+    // decides (when a download completes, when an ad's load ends) takes it from a stream, so that
+    // it replays with the seed and shifts none of the game's draws, whatever the moment.
+    Random Stream(std::string_view name) const;
 
     // A whole number in [min, max); min when the range is empty.
     int Range(int min, int max);

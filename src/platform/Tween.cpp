@@ -44,7 +44,19 @@ void TweenService::RotateTo(SceneNode& node, const Args& args) {
     tweens_.push_back({&node, from, Quat::Euler(target), local, std::max(0.0, arg("time", 1)), 0});
 }
 
+void TweenService::Spin(SceneNode& node, float degreesPerSecond) {
+    std::erase_if(spins_, [&](const Spinning& s) { return s.node.get() == &node; });
+    spins_.push_back({&node, degreesPerSecond, node.localEulerAngles().y});
+}
+
 void TweenService::Update(double step) {
+    std::erase_if(spins_, [](const Spinning& s) { return !s.node.get(); });
+    for (Spinning& s : spins_) {
+        SceneNode& node = *s.node.get();
+        if (!node.activeInHierarchy()) continue;
+        s.angle = std::fmod(s.angle + s.degreesPerSecond * static_cast<float>(step), 360.0f);
+        node.SetLocalEulerAngles({0, s.angle, 0});
+    }
     for (std::size_t i = 0; i < tweens_.size();) {
         Rotation& r = tweens_[i];
         SceneNode* node = r.node.get();

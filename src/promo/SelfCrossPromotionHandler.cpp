@@ -1,12 +1,12 @@
 #include "promo/SelfCrossPromotionHandler.h"
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "platform/Engine.h"
 #include "platform/ProcessWide.h"
 #include "platform/Sprite.h"
+#include "platform/StorePages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -15,22 +15,6 @@ bool SelfCrossPromotionHandler::_updatesChecked = false;
 namespace {
 
 ProcessWide::Registration resetPromo(&SelfCrossPromotionHandler::ResetState);
-
-std::string PercentEncode(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-                     c == '-' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -142,7 +126,9 @@ TimedRoutine SelfCrossPromotionHandler::updateUI(bool forceReplace) {
         if (PlayBtn) PlayBtn->RemoveAllListeners();
         if (OkBtn) OkBtn->RemoveAllListeners();
     } else {
-        randomNumberofApps = engine().random().Range(0, static_cast<int>(items.size()));
+        // The pick comes when the descriptor and icons have arrived, a moment the network
+        // decides: it draws from a stream of its own, so the game plays the same without it.
+        randomNumberofApps = engine().random("promo").Range(0, static_cast<int>(items.size()));
         const std::string chosen = items[static_cast<std::size_t>(randomNumberofApps)].Id;
         // The game never shows its own icon; a missing or refused picture shows nothing. The
         // window changes in one step once the picture is decoded, so that an icon never shows
@@ -166,6 +152,7 @@ TimedRoutine SelfCrossPromotionHandler::updateUI(bool forceReplace) {
         SetActions(PlayBtn, id);
         SetActions(OkBtn, id);
     }
+    SetActiveIfPresent(crossPromoWindow, !id.empty());
     if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
@@ -194,7 +181,7 @@ TimedRoutine SelfCrossPromotionHandler::downloadImage(int index, RoutineWithData
 }
 
 std::string SelfCrossPromotionHandler::StorePage(const std::string& appId) const {
-    return storeAddress + "/store/apps/details?id=" + PercentEncode(appId);
+    return StorePages::AppDetails(storeAddress, appId);
 }
 
 std::function<void()> SelfCrossPromotionHandler::getBtnAction(const std::string& appId) {

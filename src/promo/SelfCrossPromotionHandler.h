@@ -45,6 +45,9 @@ public:
     std::string configFileUrl;  // empty: no promotion at all
     std::string platformSuffix = "-Linux";
     std::string storeAddress;  // the app store; a page is <storeAddress>/store/apps/details?id=<id>
+    // Opened once an app is on show, closed when the descriptor has none; with no promotion
+    // configured, or none to be had, the start screen stays as it was.
+    SceneNode* crossPromoWindow = nullptr;
     Image* PromoImage = nullptr;
     Button* PlayBtn = nullptr;
     Button* OkBtn = nullptr;
@@ -63,7 +66,7 @@ public:
 
 private:
     void Info(const std::string& line);
-    // The store page of an app id, the id percent-encoded so that it cannot change the address.
+    // The store page of an app id (StorePages::AppDetails).
     std::string StorePage(const std::string& appId) const;
     void SetActions(Button* button, const std::string& appId);
 };

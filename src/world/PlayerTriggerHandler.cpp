@@ -3,6 +3,7 @@
 #include "game/GameConstants.h"
 #include "game/GamePlayScript.h"
 #include "game/PrefKeys.h"
+#include "game/Rewards.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/WaypointMover.h"
@@ -133,8 +134,8 @@ void PlayerTriggerHandler::ParkedAtDropOff(SceneNode& zone) {
     if (game && game->currentMode == GameMode::DrivingMode) {
         engine().log().Error("Level Completed");
         game->LevelComplete();
-        game->AddXP(500);
-        game->AddCoins(250);
+        game->AddXP(Rewards::kDrivingTestPassedXP);
+        game->AddCoins(Rewards::kDrivingTestPassedCoins);
         return;
     }
     StartRoutine(DelayCustomerGetOut(), "DelayCustomerGetOut");
@@ -203,8 +204,8 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
                     spawnScript->SpawnCharacter();
                 }
                 if (rb) rb->SetDrag(kDrivingDrag);
-                game->AddCoins(engine().random().Range(50, 100));
-                game->AddXP(100);
+                game->AddCoins(Rewards::FareCoins(engine().random()));
+                game->AddXP(Rewards::kFreeRoamFareXP);
                 break;
             case GameMode::CareerMode:
                 if (rb) rb->SetDrag(kDrivingDrag);
@@ -212,7 +213,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetIn() {
             case GameMode::MissionMode:
                 engine().log().Error("Level Completed");
                 game->LevelComplete();
-                game->AddXP(300);
+                game->AddXP(Rewards::kMissionCompleteXP);
                 SetActiveIfPresent(ControlBtns, false);
                 break;
             case GameMode::DrivingMode:
@@ -244,8 +245,8 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
         if (customer) engine().DestroyImmediate(*customer);
         customer = nullptr;
         if (spawnScript) spawnScript->SpawnCharacter();
-        game->AddCoins(engine().random().Range(50, 100));
-        game->AddXP(game->currentMode == GameMode::FreeMode ? 100 : 200);
+        game->AddCoins(Rewards::FareCoins(engine().random()));
+        game->AddXP(game->currentMode == GameMode::FreeMode ? Rewards::kFreeRoamFareXP : Rewards::kCareerDeliveryXP);
         co_await WaitSeconds(1);
         const auto& lines = GameConstants::completeTour;
         game->ShowObjectiveScreen(lines[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(lines.size())))] + ".");
@@ -258,7 +259,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
         if (spawnScript->missionCustomers <= 0) {
             engine().log().Error("Level Completed");
             game->LevelComplete();
-            game->AddXP(300);
+            game->AddXP(Rewards::kMissionCompleteXP);
             co_return;
         }
         int level = game->selectedMissionPref;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/Rewards.h"
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
 #include "world/FigureModel.h"
@@ -59,5 +60,5 @@ private:
     SceneNode* customer = nullptr;
     bool once = false;
     bool minusXP = false;
-    std::int32_t fixMinusXp = 50;
+    std::int32_t fixMinusXp = Rewards::kTrafficFineXP;
 };

@@ -220,6 +220,51 @@ TEST_F(OfflineAdKitTest, WithoutANetworkAPauseLeavesEverythingAsItWas) {
     EXPECT_FALSE(pause.isStatic);
 }
 
+// The scene set-up shows its "Loading ad..." panel when a caller announces a request; the
+// caller announces exactly the openings that may lead to an ad, by the same rule that decides
+// whether it asks for one: never the run's first main menu, never without a network.
+TEST_F(AdsCallerTest, AnOpeningIsAnnouncedExactlyWhenItMayLeadToAnAd) {
+    struct Opening {
+        AdLocation location;
+        bool announced;
+        const char* showing;
+    };
+    const Opening openings[] = {
+        {AdLocation::MainMenu, false, "none"},                // the run's first main menu
+        {AdLocation::MainMenu, true, "admob:interstitial"},   // the next one
+        {AdLocation::Selection, true, "admob:interstitial"},
+        {AdLocation::Pause, true, "engineads:video"},
+        {AdLocation::MainMenu, true, "admob:interstitial"},
+    };
+    Loaded();
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(static_cast<int>(o.location));
+        AdsCallerVok& caller = MakeCaller(o.location);
+        int announced = 0;
+        caller.adRequested.Subscribe([&announced] { ++announced; });
+        Open(caller);
+        EXPECT_EQ(announced, o.announced ? 1 : 0);
+        EXPECT_EQ(Showing(), o.showing);
+        EndShowing();
+        Seconds(1.2);  // every network loads again
+        engine.time().SetTimeScale(1);
+        caller.node().SetActive(false);
+    }
+}
+
+TEST_F(OfflineAdKitTest, WithoutANetworkNoOpeningIsAnnounced) {
+    StartKit();
+    Seconds(1.2);
+    for (AdLocation location : {AdLocation::MainMenu, AdLocation::MainMenu, AdLocation::Selection, AdLocation::Pause,
+                                AdLocation::GameEnd}) {
+        AdsCallerVok& caller = MakeCaller(location);
+        int announced = 0;
+        caller.adRequested.Subscribe([&announced] { ++announced; });
+        Open(caller);
+        EXPECT_EQ(announced, 0) << static_cast<int>(location);
+    }
+}
+
 TEST_F(AdKitTest, TheLoadingPanelGoesAfterAThirdOfASecondEvenWhenTheGameStands) {
     StartKit();
     engine.time().SetTimeScale(0);  // the level-failed screen stands still

@@ -46,6 +46,34 @@ TEST_F(AdNetworksTest, LoadsCompleteAfterTheLoadTimeOfUnscaledTimeEvenWhenTheGam
     EXPECT_TRUE(engineAds.IsReady(EngineAdsClient::kRewardedPlacement));
 }
 
+// A load ends when its seconds of unscaled time have passed, which in a game played at the window
+// is a moment the wall clock decides: whether it fills is drawn apart from the game's draws.
+TEST(AdFillTest, AnUncertainFillDrawsFromAStreamOfItsOwnNotTheGames) {
+    EngineOptions options;
+    options.echoLog = false;
+    options.seed = 5;
+    options.settings.Set("adFillAppLovin", 0.5);
+    Engine engine(options);
+    AppLovinClient& applovin = engine.ads().appLovin();
+    applovin.SetSdkKey("key");
+    applovin.InitializeSdk();
+    int filled = 0;
+    for (int i = 0; i < 20; ++i) {
+        applovin.PreloadInterstitial();
+        for (int f = 0; f < 70; ++f) engine.Frame(1.0 / 60);
+        filled += applovin.HasPreloadedInterstitial();
+        if (applovin.HasPreloadedInterstitial()) {
+            applovin.ShowInterstitial();
+            for (int f = 0; f < 200; ++f) engine.Frame(1.0 / 60);
+            engine.ads().End(AdNetworks::Ending::Close);
+        }
+    }
+    EXPECT_GT(filled, 0);
+    EXPECT_LT(filled, 20);  // the fills were drawn
+    Random untouched(5);
+    EXPECT_EQ(engine.random().Range(0, 1000000), untouched.Range(0, 1000000));
+}
+
 TEST_F(AdNetworksTest, ANetworkThatDoesNotFillReportsTheFailureAsAnEvent) {
     AppLovinClient& applovin = ads().appLovin();
     applovin.SetSdkKey("key");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -27,6 +28,34 @@ TEST(RandomTest, WholeNumberRangesAreHalfOpenAndSeedsReplay) {
     float f = a.Range(1.0f, 2.0f);
     EXPECT_GE(f, 1.0f);
     EXPECT_LE(f, 2.0f);
+}
+
+TEST(RandomTest, AStreamReplaysWithTheSeedAndItsNameAndLeavesTheGamesDrawsAlone) {
+    auto draws = [](Random r) {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(r.Range(0, 1000000));
+        return out;
+    };
+    Random game(7);
+    EXPECT_EQ(draws(game.Stream("promo")), draws(Random(7).Stream("promo")));
+    EXPECT_NE(draws(game.Stream("promo")), draws(game.Stream("ads")));
+    EXPECT_NE(draws(game.Stream("promo")), draws(Random(8).Stream("promo")));
+    EXPECT_NE(draws(game.Stream("promo")), draws(game));
+    // Made from the seed, not the state: a stream made after draws is the one made before.
+    game.Range(0, 10);
+    EXPECT_EQ(draws(game.Stream("promo")), draws(Random(7).Stream("promo")));
+
+    // Through the engine: draws from a stream, however many and whenever, shift none of the game's.
+    EngineOptions options;
+    options.echoLog = false;
+    options.seed = 7;
+    Engine engine(options);
+    int first = engine.random().Range(0, 1000000);
+    for (int i = 0; i < 5; ++i) engine.random("promo").Range(0, 3);
+    EXPECT_EQ(engine.random("promo").seed(), Random(7).Stream("promo").seed());
+    Random alone(7);
+    EXPECT_EQ(first, alone.Range(0, 1000000));
+    EXPECT_EQ(engine.random().Range(0, 1000000), alone.Range(0, 1000000));
 }
 
 TEST(UrlOpenerTest, OpensOnlyWebAndStoreAddresses) {

@@ -302,7 +302,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"storeAddress", "https://store.example"}, {"applicationId", "org.example.cab"}},
                  {"https://play.google.com/store/apps/developer?id=pizzacab",
                   "https://store.example/store/apps/details?id=org.example.cab", "https://pizzacab.games/privacy-policy",
-                  "https://store.example/store/apps/developer?id=pizzacab"}}),
+                  "https://store.example/store/apps/developer?id=pizzacab"}},
+        // Ids that would change the address as written: each page takes them percent-encoded,
+        // as the promotion's icon takes a downloaded app id.
+        LinkCase{"IdsThatAreEncoded",
+                 {{"developerId", "acme & co/?id=evil#x"}, {"applicationId", "org.example.cab&id=other"}},
+                 {"https://play.google.com/store/apps/developer?id=pizzacab",
+                  "https://play.google.com/store/apps/details?id=org.example.cab%26id%3Dother", "https://pizzacab.games/privacy-policy",
+                  "https://play.google.com/store/apps/developer?id=acme%20%26%20co%2F%3Fid%3Devil%23x"}},
+        LinkCase{"AStoreAppLinkWithAnEncodedPackage",
+                 {{"storeAppLink", "market://details?id="}, {"applicationId", "org.example.cab&id=other"}},
+                 {"https://play.google.com/store/apps/developer?id=pizzacab", "market://details?id=org.example.cab%26id%3Dother",
+                  "https://pizzacab.games/privacy-policy", "https://play.google.com/store/apps/developer?id=pizzacab"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, QuickDriveStoresTheLevelAndKeepsTheMode) {
@@ -315,5 +326,44 @@ TEST_F(MainMenuTest, QuickDriveStoresTheLevelAndKeepsTheMode) {
     EXPECT_EQ(engine.activeScene()->name(), "_GamePlay");
     EXPECT_EQ(GameConstants::currentMode, 3);
 }
+
+}  // namespace
+
+namespace {
+
+// The "Loading ad..." panel shows over a menu screen exactly when its opening may lead to an ad:
+// with a network, at every opening but the run's first main menu; without one, never.
+class AdLoadPanelTest : public SceneTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    AdLoadPanelTest() : SceneTest(GetParam()) {}
+    int Panels() {
+        int shown = 0;
+        engine.ForEachNode([&](SceneNode& n) { shown += n.name() == "AdsLoadPannel" && n.activeInHierarchy(); });
+        return shown;
+    }
+    // Closes whatever ad the opening brought, once it can be closed.
+    void CloseAnyAd() {
+        Seconds(3.2);
+        engine.ads().End(AdNetworks::Ending::Close);
+        Frames(2);
+    }
+};
+
+TEST_P(AdLoadPanelTest, ShowsAtTheOpeningsThatMayLeadToAnAd) {
+    const bool online = std::string(GetParam()) == "online";
+    engine.LoadScene("_MainMenu");
+    Frames(1);
+    EXPECT_EQ(Panels(), 0) << "the run's first main menu";
+    Seconds(1.5);
+    Click("btn.PlayLevelSelection");
+    EXPECT_EQ(Panels(), online ? 1 : 0) << "the selection";
+    Seconds(0.4);
+    EXPECT_EQ(Panels(), 0) << "the panel removes itself";
+    CloseAnyAd();
+    Click("btn.BacktoMM");
+    EXPECT_EQ(Panels(), online ? 1 : 0) << "the main menu again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reachability, AdLoadPanelTest, ::testing::Values("online", "offline"));
 
 }  // namespace

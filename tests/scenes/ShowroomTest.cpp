@@ -2,6 +2,8 @@
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "menus/CarSelectionScript.h"
+#include "platform/Time.h"
+#include "scenes/TaxiFleet.h"
 #include "world/CameraFollowPlayer.h"
 
 #include <limits>
@@ -63,6 +65,46 @@ TEST_F(ShowroomTest, PagingWrapsAroundBothWaysAndShowsPrices) {
     EXPECT_EQ(ShownCar(), 3);
     EXPECT_EQ(TextOf("priceBar/#0"), "1000");
     EXPECT_EQ(TextOf("carName").rfind("Express", 0), 0u);  // the plate names the car on show
+}
+
+// The car on show turns on its turntable, 18 degrees a second of game time, from the main menu
+// on (it shows between the menu's buttons); a hidden car stands, and goes on from where it stood
+// when it shows again; the pause holds it.
+TEST_F(ShowroomTest, TheCarOnShowTurnsOnItsTurntableAndAHiddenOneStands) {
+    auto heading = [this](int car) { return Node("allCars/Car." + std::to_string(car)).localEulerAngles().y; };
+    OpenMenu();
+    float before = heading(1);
+    Seconds(1);
+    EXPECT_NEAR(heading(1) - before, 18, 0.5) << "in the main menu";
+    OpenShowroom();
+    Page("btn.NextCar", 1);
+    float hidden = heading(1);
+    before = heading(2);
+    Seconds(2);
+    EXPECT_EQ(heading(1), hidden);
+    EXPECT_NEAR(heading(2) - before, 18 * 2, 0.5);
+    engine.time().SetTimeScale(0);
+    before = heading(2);
+    Seconds(1);
+    EXPECT_EQ(heading(2), before);
+    engine.time().SetTimeScale(1);
+    Page("btn.PreviousCar", 1);
+    EXPECT_NEAR(heading(1) - hidden, 18 * 0.95, 0.5) << "car 1 goes on from where it stood";
+}
+
+// The name plate follows the car on show in the very frame the car changes, paging either way.
+TEST_F(ShowroomTest, ThePlateNamesTheCarOnShowFromTheFrameItShows) {
+    OpenShowroom();
+    EXPECT_EQ(TextOf("carName"), CarDescription(1));
+    for (const char* arrow : {"btn.NextCar", "btn.NextCar", "btn.PreviousCar", "btn.PreviousCar", "btn.PreviousCar"}) {
+        SCOPED_TRACE(arrow);
+        Click(arrow);
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            ASSERT_EQ(TextOf("carName"), CarDescription(ShownCar())) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(ShownCar(), 5);
 }
 
 // Forward, the price and the arrows come back together 0.15 s after the press; back, the price

@@ -1,6 +1,5 @@
 #include "scenes/detail/AdCaller.h"
 
-#include "ads/AdsIds_Vok.h"
 #include "ads/DestroyAdsLoadPannel.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"
@@ -20,28 +19,13 @@ void BuildLoadPanel(SceneNode& panel) {
     panel.AddComponent<DestroyAdsLoadPannel>();
 }
 
-// Shows a fresh loading panel over the screen at each opening that may lead to an ad (the
-// panel removes itself): not without a network, nor on the first main menu of a run.
-class AdsLoadPanelSpawner : public Component {
-public:
-    AdsLoadPanelSpawner(SceneNode& screen, AdLocation location) : screen_(screen), location_(location) {}
-    void OnEnable() override {
-        if (!engine().network().IsReachable()) return;
-        if (location_ == AdLocation::MainMenu && AdsIds_Vok::adsCount == 0) return;
-        engine().Instantiate(BuildLoadPanel, {}, {}, &screen_);
-    }
-
-private:
-    SceneNode& screen_;
-    AdLocation location_;
-};
-
 }  // namespace
 
 AdsCallerVok& AddAdCaller(SceneNode& screen, AdLocation location) {
     SceneNode& node = screen.AddChild("AdsCallerVok");
     AdsCallerVok& caller = node.AddComponent<AdsCallerVok>();
     caller.adLocation = location;
-    node.AddComponent<AdsLoadPanelSpawner>(screen, location);
+    // A fresh panel over the screen at each request that may lead to an ad; it removes itself.
+    caller.adRequested.Subscribe([&screen] { screen.engine().Instantiate(BuildLoadPanel, {}, {}, &screen); });
     return caller;
 }

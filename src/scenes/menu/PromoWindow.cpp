@@ -7,25 +7,6 @@
 #include "promo/SelfCrossPromotionHandler.h"
 #include "scenes/menu/MenuLayout.h"
 
-namespace {
-
-// Opens the window once the controller has an app to show: with no promotion configured, or
-// none to be had, the start screen stays as it was.
-class PromoWindowSwitch : public Component {
-public:
-    PromoWindowSwitch(SelfCrossPromotionHandler& handler, SceneNode& window) : handler_(handler), window_(window) {}
-    void Update() override {
-        bool show = !handler_.id.empty();
-        if (window_.activeSelf() != show) window_.SetActive(show);
-    }
-
-private:
-    SelfCrossPromotionHandler& handler_;
-    SceneNode& window_;
-};
-
-}  // namespace
-
 namespace menu {
 
 // A tile at the start screen's left, clear of its buttons: the icon (a tap on it opens the
@@ -50,7 +31,7 @@ void BuildPromoWindow(SceneNode& screen) {
     handler.PromoImage->enabled = false;
     handler.OkBtn = &ui::MakeButton(window, "OkBtn", "Get it", {kBottom, {0, -36}, {190, 52}}, nullptr, ui::palette::kGood);
     window.SetActive(false);
-    promo.AddComponent<PromoWindowSwitch>(handler, window);
+    handler.crossPromoWindow = &window;
 }
 
 }  // namespace menu

@@ -7,8 +7,6 @@
 #include "platform/Engine.h"
 #include "platform/Shape.h"
 #include "scenes/TaxiFleet.h"
-#include "scenes/menu/CarPlate.h"
-#include "scenes/detail/Turntable.h"
 #include "scenes/menu/MenuLayout.h"
 #include "scenes/menu/MenuPanels.h"
 #include "world/CameraFollowPlayer.h"
@@ -22,6 +20,8 @@ namespace {
 // Metres between the showroom's bays: wide enough that the next turntable lies wholly off
 // screen even in a 21:9 window, so that no turntable shows cut at the edge.
 constexpr float kBaySpacing = 34;
+// How fast a car on show turns on its turntable, degrees a second of game time.
+constexpr float kTurntableDegreesPerSecond = 18;
 // The camera's height in metres: the turntable (8.1 m across) then fills about 250 of the 720
 // lines, the free band between the car's name and the buy button.
 constexpr float kCameraHeight = 13;
@@ -51,7 +51,7 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
         SceneNode& car = cars.AddChild("Car." + std::to_string(n));
         car.SetLocalPosition(bay);
         AddCarLook(car, n);
-        car.AddComponent<Turntable>();
+        car.engine().tweens().Spin(car, kTurntableDegreesPerSecond);
 
         SceneNode& viewpoint = viewpoints.AddChild("viewpoint." + std::to_string(n));
         // A little south of the car, so that it shows just above the middle of the screen: in the
@@ -72,9 +72,9 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
 void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     auto Node = [](Button& button) { return &button.node(); };
     ui::Label(panel, "title", "Showroom", {kTop, {0, 130}, {600, 70}}, ui::type::kTitle, palette::kTaxiYellow);
-    CarPlate& plate = panel.AddComponent<CarPlate>();
-    plate.allCars = s.allCars;
-    plate.label = ui::Label(panel, "carName", "", {kTop, {0, 185}, {800, 40}}, 28).GetComponent<Text>();
+    // The name plate: the car on show's name and top speed.
+    Text* plate = ui::Label(panel, "carName", "", {kTop, {0, 185}, {800, 40}}, 28).GetComponent<Text>();
+    s.carShown.Subscribe([plate](int car) { plate->text = car ? CarDescription(car) : ""; });
     s.previousButton = Node(ui::MakeButton(panel, "btn.PreviousCar", "<", {kLeft, {90, 0}, {110, 160}}, nullptr));
     s.nextButton = Node(ui::MakeButton(panel, "btn.NextCar", ">", {kRight, {-90, 0}, {110, 160}}, nullptr));
     Button& back = ui::MakeButton(panel, "btn.BackToMM", "Menu", {kBottomLeft, {120, -60}, {180, 64}}, nullptr, palette::kQuiet);

@@ -25,10 +25,11 @@ void SandboxCore::Post(std::function<void()> event) { events_.push_back(std::mov
 bool SandboxCore::Fills(AdNetworkId network) {
     if (forced_[Index(network)]) return *forced_[Index(network)];
     double chance = fillChance_[Index(network)];
-    // Certain answers draw nothing, so that the game's random sequence stays as it was.
     if (chance >= 1) return true;
     if (chance <= 0) return false;
-    return engine_.random().Value() < chance;
+    // A load ends after adLoadSeconds of unscaled time, a moment the wall clock decides in a game
+    // played at the window: its draw comes from a stream of its own, never the game's.
+    return engine_.random(kRandomStream).Value() < chance;
 }
 
 bool SandboxCore::Open(FullScreen ad) {

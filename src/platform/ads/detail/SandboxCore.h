@@ -24,6 +24,8 @@ class SandboxCore {
 public:
     static constexpr double kCloseAfterSeconds = 3;  // unscaled seconds before an interstitial can be closed
     static constexpr double kVideoSeconds = 15;      // unscaled seconds a rewarded video runs
+    // The random stream (Engine::random) that decides whether a load fills.
+    static constexpr const char* kRandomStream = "ads";
 
     struct FullScreen {
         AdNetworkId network;
