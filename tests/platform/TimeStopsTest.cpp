@@ -141,11 +141,17 @@ TEST_F(TimeStopsTest, AStopHeldByAComponentGoesWithItsScene) {
 }
 
 // A stop taken or released during a frame counts from the next frame: the frame's scaled step
-// was taken at its start.
+// was taken at its start. Only the physics steps still due in the frame stop at once, as they do
+// when the rules set 0.
 TEST_F(TimeStopsTest, AStopTakesHoldFromTheFrameAfterItIsTakenAndLetsGoFromTheFrameAfterItGoes) {
     struct Taker : Component {
         TimeStops::Stop stop;
-        bool take = false, give = false;
+        bool take = false, give = false, takeInStep = false;
+        int steps = 0;
+        void FixedUpdate() override {
+            ++steps;
+            if (std::exchange(takeInStep, false)) stop = engine().time().stops().Hold("card");
+        }
         void Update() override {
             if (std::exchange(take, false)) stop = engine().time().stops().Hold("card");
             if (std::exchange(give, false)) stop.Release();
@@ -165,6 +171,12 @@ TEST_F(TimeStopsTest, AStopTakesHoldFromTheFrameAfterItIsTakenAndLetsGoFromTheFr
     EXPECT_NEAR(time().time() - t0, kStep, 1e-12);
     Frames(1);
     EXPECT_NEAR(time().time() - t0, 2 * kStep, 1e-12);
+
+    taker->stop.Release();
+    taker->takeInStep = true;
+    int steps = taker->steps;
+    Frames(1, 5 * Time::kFixedDeltaTime);  // five steps due; the first one stops the rest
+    EXPECT_EQ(taker->steps - steps, 1);
 }
 
 }  // namespace
