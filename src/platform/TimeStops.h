@@ -12,7 +12,8 @@
 // released the rules' scale applies as it stands then, whatever the rules set meanwhile, so no
 // saved value can come back stale.
 //
-//   Hold(reason)   takes a stop; the returned handle keeps it until it is released or destroyed
+//   Hold(reason)   takes a stop named by what holds it, a noun ("first-time hint"); the returned
+//                  handle keeps it until it is released or destroyed
 //   any()          true while a stop is held
 //   reasons()      the reasons held now, oldest first (for a script's failure line)
 class TimeStops {
