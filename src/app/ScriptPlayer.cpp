@@ -314,9 +314,15 @@ ScriptPlayer::Outcome ScriptPlayer::Evaluate(const ScriptCondition& c) const {
             return {!now, c.subject + " absent", c.subject + " = " + ShowPref(now)};
         }
         case K::TimescaleIs: {
-            double now = engine_.time().timeScale();
+            // The scale the game runs at, as a player sees it: 0 under a card of ours that holds
+            // a time stop, whatever the rules' own scale is; the failure line names both.
+            const Time& time = engine_.time();
+            double now = time.effectiveTimeScale();
             bool held = std::abs(now - c.number) <= 1e-9 * std::max(1.0, std::abs(c.number));
-            return {held, "time scale " + ShowNumber(c.number), "time scale " + ShowNumber(now)};
+            std::string got = "time scale " + ShowNumber(now);
+            for (const std::string& reason : time.stops().reasons()) got += ", stopped by the " + reason;
+            if (time.stops().any()) got += " over the rules' " + ShowNumber(time.timeScale());
+            return {held, "time scale " + ShowNumber(c.number), got};
         }
         case K::LogContains: {
             bool held = engine_.log().Contains(c.text);

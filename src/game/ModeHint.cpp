@@ -41,8 +41,7 @@ void ModeHint::Show(GameMode mode) {
     prefKey_ = hint.prefKey;
     if (title) title->text = hint.title;
     if (body) body->text = hint.body;
-    if (!showing_) savedTimeScale_ = engine().time().timeScale();
-    engine().time().SetTimeScale(0);
+    if (!stop_.held()) stop_ = engine().time().stops().Hold("first-time hint");
     SetActiveIfPresent(card, true);
     showing_ = true;
     openedThisFrame_ = true;
@@ -61,6 +60,6 @@ void ModeHint::DismissHint() {
     if (!showing_) return;  // a tap on the button is also a tap anywhere: one dismissal
     showing_ = false;
     SetActiveIfPresent(card, false);
-    engine().time().SetTimeScale(savedTimeScale_);
+    stop_.Release();
     engine().prefs().SetInt(prefKey_.c_str(), 1);
 }

@@ -4,14 +4,17 @@
 
 #include "game/GameMode.h"
 #include "platform/Component.h"
+#include "platform/TimeStops.h"
 
 class SceneNode;
 class Text;
 
 // The first time a mode is played, a card says what to do and how to drive. While it shows, game
-// time stands still (no countdown runs, no car moves, a mission's call waits to ring); any key,
-// pad button or tap dismisses it, the time scale goes back to what it was, and the prefs
-// remember that this mode's hint was read, so it never shows again.
+// time stands still (no countdown runs, no car moves, a mission's call waits to ring): the card
+// holds one of the engine's time stops and leaves the rules' time scale alone, so a pause, a
+// pause-screen ad or a level end that comes while it shows keeps its own scale once the card
+// goes. Any key, pad button or tap dismisses it, and the prefs remember that this mode's hint was
+// read, so it never shows again.
 class ModeHint : public Component {
 public:
     struct Hint {
@@ -38,6 +41,6 @@ public:
 private:
     bool showing_ = false;
     bool openedThisFrame_ = false;  // the press that started the level must not dismiss it
-    double savedTimeScale_ = 1;
+    TimeStops::Stop stop_;  // held while the card shows; released with the component
     std::string prefKey_;
 };

@@ -59,7 +59,7 @@ bool Input::GetKey(std::string_view name) const {
 }
 
 bool Input::GetKeyDown(std::string_view name) const {
-    if (blocked_) return false;
+    if (blocked_ || pressesTaken_) return false;
     auto it = keys_.find(name);
     return it != keys_.end() && it->second.down;
 }
@@ -82,4 +82,5 @@ void Input::EndFrame() {
     }
     pointerEvents_.clear();
     anyDown_ = false;
+    pressesTaken_ = false;
 }

@@ -32,8 +32,13 @@ public:
     }
 
     // While blocked (a full-screen ad covers the game), the game reads no key, axis or any-key
-    // press; what is fed is still kept, and pointer taps still reach the UI on top.
-    void SetBlocked(bool blocked) { blocked_ = blocked; }
+    // press; what is fed is still kept, and pointer taps still reach the UI on top. The presses of
+    // the frame in which the block ends were the ad's (the tap or key that closed it), so the game
+    // reads none of that frame's presses either; keys held through it count again at once.
+    void SetBlocked(bool blocked) {
+        if (blocked_ && !blocked) pressesTaken_ = true;
+        blocked_ = blocked;
+    }
     bool blocked() const { return blocked_; }
 
     // Reading.
@@ -41,7 +46,7 @@ public:
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
     // Any key or pointer button went down in this frame.
-    bool anyKeyDown() const { return anyDown_ && !blocked_; }
+    bool anyKeyDown() const { return anyDown_ && !blocked_ && !pressesTaken_; }
     float GetAxis(std::string_view name) const {
         if (blocked_) return 0.0f;
         auto it = axes_.find(name);
@@ -74,4 +79,5 @@ private:
     bool pointerHeld_ = false;
     bool anyDown_ = false;
     bool blocked_ = false;
+    bool pressesTaken_ = false;  // this frame's presses went to an ad that has just closed
 };

@@ -271,11 +271,14 @@ DestinationGuide& BuildDestinationGuide(SceneNode& canvas, GamePlayScript& c) {
     return guide;
 }
 
-// The first-time hint: a modal card over everything but the controls card.
+// The first-time hint: a modal card over everything but the controls card. A pause (a lost
+// focus) or a level end can put its card under the hint; the hint takes every key and tap first,
+// so it stands on top, at least as tall as any of those cards (540), so that none of them shows
+// round its edges until the hint has gone.
 SceneNode& BuildModeHint(SceneNode& canvas) {
     SceneNode& holder = ui::Group(canvas, "modeHint", {kTopLeft, {640, 360}, {1280, 720}});
     SceneNode& screen = ui::Shade(holder, "hintScreen", Color{0.02f, 0.03f, 0.05f, 0.6f});
-    SceneNode& card = ui::Panel(screen, "hintPanel", {kCentre, {0, 0}, {860, 480}}, palette::kCard);
+    SceneNode& card = ui::Panel(screen, "hintPanel", {kCentre, {0, 0}, {860, 540}}, palette::kCard);
     ModeHint& hint = holder.AddComponent<ModeHint>();
     hint.card = &screen;
     SceneNode& hintTitle = ui::Label(card, "hintTitle", "", {kTop, {0, 45}, {860, 90}}, ui::type::kTitle, palette::kDarkInk);

@@ -246,3 +246,12 @@ TEST_F(ScriptRunTest, AModesHintShowsInTheFirstRunOnlyOnTheSameSaves) {
     EXPECT_EQ(Run(start + "expect active hintScreen\nkey Return tap\nframes 1\nexpect inactive hintScreen\n"), 0) << err.str();
     EXPECT_EQ(Run(start + "expect inactive hintScreen\nexpect timescale is 1\n"), 0) << err.str();
 }
+
+// Under a card of ours that stops time, `timescale is` reads the scale the game runs at, and its
+// failure line says what stopped it over which scale of the rules.
+TEST_F(ScriptRunTest, TheTimeScaleUnderTheHintIsZeroAndAFailureNamesTheStop) {
+    const std::string start = "set mode 1\nload _GamePlay\nuntil scene is _GamePlay within 3\nframes 1\n";
+    EXPECT_EQ(Run(start + "expect timescale is 1\n"), 1);
+    EXPECT_EQ(err.str(), File() + ":5: expect timescale is 1: expected time scale 1, "
+                                  "got time scale 0, stopped by the first-time hint over the rules' 1\n");
+}

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "scenes/SceneList.h"
 #include "support/OffscreenDrivers.h"
 #include "support/TempDir.h"
@@ -348,6 +349,43 @@ TEST_F(SdlFrontendTest, EscapeReturnOrAnyKeyClosesTheFirstTimeHintWithoutPausing
         EXPECT_FALSE(engine.Find("Canvas/pauseScreen")->activeInHierarchy());  // Escape went to the card only
         EXPECT_EQ(engine.time().timeScale(), 1.0);
     }
+}
+
+// The window loses focus while the first-time hint is read: the game pauses under the hint,
+// which stays on top and whole (the pause card does not show round it); a key closes the hint
+// and the pause stands, its card shown and the countdown held, until Resume.
+TEST_F(SdlFrontendTest, AFocusLossUnderTheHintPausesUnderItAndThePauseOutlivesTheHint) {
+    Open(1280, 720);
+    engine.prefs().SetInt(PrefKeys::HintSeenCareerMode, 0);
+    GameConstants::currentMode = 3;
+    engine.LoadScene("_GamePlay");
+    Frames(3);
+    auto shown = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
+    ASSERT_TRUE(shown("Canvas/modeHint/hintScreen"));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    Frames(1);
+    EXPECT_TRUE(shown("Canvas/pauseScreen"));
+    EXPECT_TRUE(shown("Canvas/modeHint/hintScreen"));
+    EXPECT_EQ(engine.time().effectiveTimeScale(), 0);
+    // The pause card (380..900 x 100..620) lies wholly under the hint's card: at its top the
+    // hint's bright title plate, at its bottom the hint card's plain body, left of its button.
+    Picture shot = Snap();
+    EXPECT_EQ(shot.Count(380, 100, 480, 120, 255, 204, 25, 40), 100 * 20);
+    EXPECT_EQ(shot.Count(380, 600, 480, 620, 25, 31, 46, 4), 100 * 20);
+
+    Key(SDLK_q);
+    EXPECT_FALSE(shown("Canvas/modeHint/hintScreen"));
+    EXPECT_TRUE(shown("Canvas/pauseScreen"));
+    EXPECT_EQ(engine.time().effectiveTimeScale(), 0.00001);
+    std::string countdown = engine.Find("Canvas/timerDisplay/timeText")->GetComponent<Text>()->text;
+    Frames(120);
+    EXPECT_EQ(engine.Find("Canvas/timerDisplay/timeText")->GetComponent<Text>()->text, countdown);
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(shown("Canvas/pauseScreen"));
+    EXPECT_EQ(engine.time().effectiveTimeScale(), 1.0);
 }
 
 TEST_F(SdlFrontendTest, EscapeClosesTheControlsCardBeforeThePauseUnderIt) {

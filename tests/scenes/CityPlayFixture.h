@@ -11,6 +11,8 @@
 // The real game-play scene one physics step a frame, with the player's taxi placed by hand.
 class CityPlayTest : public GamePlayTest {
 protected:
+    explicit CityPlayTest(const char* reachability = "offline") : GamePlayTest(reachability) {}
+
     static constexpr double kFrame = 0.02;     // one physics step a frame
     static constexpr double kOneFrame = 0.03;  // a timing's tolerance: a frame either side
 

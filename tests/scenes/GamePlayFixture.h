@@ -9,6 +9,8 @@
 // The real game-play scene, driven as the player's buttons and the other parts of the game do.
 class GamePlayTest : public SceneTest {
 protected:
+    explicit GamePlayTest(const char* reachability = "offline") : SceneTest(reachability) {}
+
     struct CountingSpawner : TaxiSpawner {
         int calls = 0;
         void SpawnTaxi() override { ++calls; }

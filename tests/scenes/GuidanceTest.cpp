@@ -47,7 +47,8 @@ TEST_F(GuidanceTest, EachModesHintShowsOnceOverAStandingGameAndTheTimeRunsAgainA
         ASSERT_TRUE(HintShows());
         EXPECT_EQ(TextOf("hintTitle"), c.title);
         EXPECT_NE(TextOf("hintText").find(c.says), std::string::npos) << TextOf("hintText");
-        EXPECT_EQ(engine.time().timeScale(), 0);
+        EXPECT_EQ(engine.time().effectiveTimeScale(), 0);
+        EXPECT_EQ(engine.time().timeScale(), 1) << "the rules' scale is left as the level set it";
         // Nothing moves while it shows, however long the player reads.
         double gameTime = engine.time().time();
         float timeLeft = timer().timeVal;
@@ -111,15 +112,17 @@ TEST_F(GuidanceTest, AMissionsCallWaitsForItsHintThenRingsOnTime) {
     EXPECT_EQ(TextOf("callText"), GameConstants::conversation[0]);
 }
 
-TEST_F(GuidanceTest, TheTimeScaleComesBackAsItWasWhenTheHintOpened) {
+TEST_F(GuidanceTest, TheHintStopsTimeOverTheRulesScaleAndLeavesThatScaleAsTheRulesSetIt) {
     Play(1);
     ModeHint& hint = *Node("modeHint").GetComponent<ModeHint>();
     engine.time().SetTimeScale(Time::kPaused);
     hint.Show(GameMode::CareerMode);
-    EXPECT_EQ(engine.time().timeScale(), 0);
-    hint.Show(GameMode::CareerMode);  // shown twice: still the scale from before the first
-    hint.DismissHint();
+    EXPECT_EQ(engine.time().effectiveTimeScale(), 0);
     EXPECT_EQ(engine.time().timeScale(), Time::kPaused);
+    hint.Show(GameMode::CareerMode);  // shown twice: one stop, which one dismissal releases
+    hint.DismissHint();
+    EXPECT_EQ(engine.time().effectiveTimeScale(), Time::kPaused);
+    EXPECT_FALSE(engine.time().stops().any());
 }
 
 // --- The controls card ---
