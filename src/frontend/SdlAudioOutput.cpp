@@ -60,6 +60,21 @@ void WriteStream(int, void* stream, int len, void* udata) {
 // Called by the mixer when the channel stops: halted, played out, or closed with the device.
 void FreeStream(int, void* udata) { delete static_cast<VorbisStream*>(udata); }
 
+// SDL_mixer marks a channel paused by storing the tick count at which the pause began
+// (SDL_GetTicks(), milliseconds since SDL started its clock), and reads 0 as "not paused". A
+// pause asked for in the first millisecond of SDL's clock (as the game starts its music while
+// the audio device has only just opened) or in the millisecond the 32-bit count wraps, every
+// 49.7 days, would not take, and the channel would play on. So a pause that did not take is
+// asked for again once the count has moved on, which is at most a millisecond later; a channel
+// that stops meanwhile needs no pause.
+void PauseChannel(int channel) {
+    Mix_Pause(channel);
+    while (Mix_Playing(channel) && !Mix_Paused(channel)) {
+        SDL_Delay(1);
+        Mix_Pause(channel);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Log& log, double streamFromSeconds) {
@@ -147,7 +162,7 @@ int SdlAudioOutput::StartStreamed(bool loop, std::unique_ptr<VorbisStream> strea
     if (Mix_PlayChannel(channel, carrier_, loops) < 0) return -1;
     // Under the global pause the channel is held before the stream is put on it, so that no
     // sample of the clip is mixed before the pause ends; before the stream, it mixed silence.
-    if (globallyPaused_) Mix_Pause(channel);
+    if (globallyPaused_) PauseChannel(channel);
     if (Mix_RegisterEffect(channel, WriteStream, FreeStream, stream.get()) == 0) {
         Mix_HaltChannel(channel);
         return -1;
@@ -176,7 +191,7 @@ int SdlAudioOutput::Start(const AudioClip& clip, bool loop, float gain) {
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     voices_[voice] = {channel, false};
     SetGain(voice, gain);
-    if (globallyPaused_) Mix_Pause(channel);
+    if (globallyPaused_) PauseChannel(channel);
     return voice;
 }
 
@@ -207,7 +222,7 @@ void SdlAudioOutput::Pause(int voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.paused = true;
-    Mix_Pause(it->second.channel);
+    PauseChannel(it->second.channel);
 }
 
 void SdlAudioOutput::Resume(int voice) {
@@ -229,7 +244,7 @@ void SdlAudioOutput::SetPaused(bool paused) {
     globallyPaused_ = paused;
     for (auto& [voice, v] : voices_) {
         if (paused) {
-            Mix_Pause(v.channel);
+            PauseChannel(v.channel);
         } else if (!v.paused) {
             Mix_Resume(v.channel);  // a voice its source paused stays paused
         }

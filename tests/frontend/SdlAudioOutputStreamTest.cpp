@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshSdlTicks.h"
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/VorbisStream.h"
 #include "platform/AudioSource.h"
@@ -140,17 +141,23 @@ TEST_F(SdlAudioOutputStreamTest, AStreamedLoopRunsOnWithoutAGapAndOneThatDoesNot
     once.Play();
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(VorbisStream::Live(), 1);
-    EXPECT_TRUE(WaitFor([] { return Mix_Playing(-1) == 0; })) << "the clip never ended";
-    EXPECT_EQ(VorbisStream::Live(), 0);
+    // The mixer marks the channel stopped a moment before it frees the stream, on its own
+    // thread: the wait is for the stream to go.
+    EXPECT_TRUE(WaitFor([] { return VorbisStream::Live() == 0; })) << "the clip never ended, or its stream was never freed";
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 // Started under the global pause, the music holds its place until the pause ends: what is heard
-// then is the clip from its first sample.
+// then is the clip from its first sample. It starts in the first millisecond of SDL's clock, as
+// it may at a start of the game, where the mixer would take a pause for none.
 TEST_F(SdlAudioOutputStreamTest, MusicStartedUnderTheGlobalPauseWaitsAtItsFirstSample) {
     OpenOutput(-1);
     engine.audio().SetPaused(true);
     AudioSource& music = NewSource("sounds/menu_music.ogg", true);
-    music.Play();
+    {
+        FreshSdlTicks fresh;
+        music.Play();
+    }
     EXPECT_EQ(Mix_Paused(-1), 1);
     // Ten device buffers mixed under the pause: none of them may take the clip's samples.
     ASSERT_TRUE(WaitFor([this] {

@@ -2,7 +2,9 @@
 
 #include <SDL_mixer.h>
 #include <cstdlib>
+#include <functional>
 
+#include "FreshSdlTicks.h"
 #include "frontend/SdlAudioOutput.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -87,6 +89,42 @@ TEST_F(SdlAudioOutputTest, BurstsOfTicksGetChannelsAndTheGlobalPauseCoversNewOne
     EXPECT_EQ(Mix_Paused(-1), 70);  // started under the global pause: silent
     engine.audio().SetPaused(false);
     EXPECT_EQ(Mix_Paused(-1), 0);
+}
+
+// A pause holds however soon after SDL starts its clock it comes (in the clock's first
+// millisecond the mixer would take it for none): the global pause or a source's own, over a
+// clip decoded whole or streamed, started under the pause or playing before it.
+TEST_F(SdlAudioOutputTest, APauseInTheFirstMillisecondOfSdlsClockHolds) {
+    ASSERT_NE(output, nullptr);
+    struct Case {
+        const char* what;
+        const char* clip;  // level_complete is decoded whole, the music streamed
+        std::function<void(AudioSource&)> before, pauseIt;
+    };
+    auto play = [](AudioSource& s) { s.Play(); };
+    auto pauseAll = [this](AudioSource&) { engine.audio().SetPaused(true); };
+    const Case cases[] = {
+        {"a clip started under the global pause", "sounds/level_complete.ogg", pauseAll, play},
+        {"music started under the global pause", "sounds/menu_music.ogg", pauseAll, play},
+        {"the global pause over a playing clip", "sounds/level_complete.ogg", play, pauseAll},
+        {"the global pause over playing music", "sounds/menu_music.ogg", play, pauseAll},
+        {"a source's pause over a playing clip", "sounds/level_complete.ogg", play, [](AudioSource& s) { s.Pause(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioSource& s = NewSource(c.clip);
+        ASSERT_NE(s.clip, nullptr);
+        s.loop = true;  // it plays on until stopped, however slow the machine
+        c.before(s);
+        {
+            FreshSdlTicks fresh;
+            c.pauseIt(s);
+        }
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        EXPECT_EQ(Mix_Paused(-1), 1);
+        s.Stop();
+        engine.audio().SetPaused(false);
+    }
 }
 
 TEST_F(SdlAudioOutputTest, UndecodableClipIsReportedAndPlaysNothing) {

@@ -263,7 +263,7 @@ TEST_F(WebRoutineTest, AWaitingRoutineResumesWithTheResponse) {
 
 TEST_F(WebRoutineTest, ARoutineThatEndsFirstCancelsItsRequest) {
     downloader->StartRoutine(downloader->Download(server.Url("/late/1")));
-    FramesFor(engine, 0.2);
+    ASSERT_TRUE(FramesUntil(engine, [&] { return server.requests() == 1; }));  // under way: the server holds it
     ASSERT_EQ(engine.web().activeCount(), 1u);
     downloader->node().SetActive(false);
     EXPECT_EQ(engine.web().activeCount(), 0u);
