@@ -40,7 +40,7 @@ bool DemoPlayer::Begin(int mode) {
     SetAutopilot(engine_, true);
     coins_ = engine_.prefs().GetInt("Total_Coins", 0);
     xp_ = engine_.prefs().GetInt("Total_XP", 0);
-    logSeen_ = engine_.log().lines().size();
+    logSeen_ = engine_.log().written();
     wallStart_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -60,17 +60,19 @@ void DemoPlayer::Report(const std::string& what) {
 }
 
 void DemoPlayer::AfterFrame() {
-    // Events the game writes to its log, as they come.
+    // Events the game writes to its log, as they come: the last lines kept, as many as were
+    // written since. The log keeps a bounded number, so after hours of play their count stands
+    // still while new lines come.
     const auto& lines = engine_.log().lines();
-    if (lines.size() < logSeen_) logSeen_ = 0;  // the kept lines rolled over
-    for (std::size_t i = logSeen_; i < lines.size(); ++i) {
+    std::uint64_t fresh = std::min<std::uint64_t>(engine_.log().written() - logSeen_, lines.size());
+    for (std::size_t i = lines.size() - static_cast<std::size_t>(fresh); i < lines.size(); ++i) {
         const std::string& text = lines[i].text;
         if (text == "Passenger picked up" || text == "Passenger dropped off" || text == "Level Completed" ||
             text == "Level Failed" || text.starts_with("Traffic: ")) {
             Report(text);
         }
     }
-    logSeen_ = lines.size();
+    logSeen_ = engine_.log().written();
 
     int coins = engine_.prefs().GetInt("Total_Coins", 0), xp = engine_.prefs().GetInt("Total_XP", 0);
     if (coins != coins_) Report("coins " + std::string(coins > coins_ ? "+" : "") + std::to_string(coins - coins_) + " (" + std::to_string(coins) + ")");

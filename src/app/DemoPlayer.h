@@ -35,7 +35,7 @@ private:
     // The screens and buttons it watches every frame, and the cars it keeps on autopilot.
     HeldRefs refs_;
     int coins_ = 0, xp_ = 0;
-    std::size_t logSeen_ = 0;
+    std::uint64_t logSeen_ = 0;  // the log's lines written when it last looked
     double hintSince_ = -1, objectiveSince_ = -1, endSince_ = -1;
     int events_ = 0;
     std::vector<std::uint64_t> piloted_;  // the serials of the cars last switched to the autopilot

@@ -15,5 +15,6 @@ void Log::Write(Level level, std::string text) {
         std::fprintf(stderr, "[%s] %s\n", kLabels[static_cast<int>(level)], text.c_str());
     }
     lines_.push_back({level, std::move(text)});
+    ++written_;
     if (lines_.size() > kKeptLines) lines_.pop_front();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -22,11 +23,15 @@ public:
 
     bool Contains(std::string_view fragment) const;
     const std::deque<Line>& lines() const { return lines_; }
+    // Lines written since the log began, kept or not: once kKeptLines are kept the count of
+    // lines() stays put, so a reader that follows the log counts by this.
+    std::uint64_t written() const { return written_; }
     void SetEcho(bool toStderr) { echo_ = toStderr; }
 
 private:
     void Write(Level level, std::string text);
 
     std::deque<Line> lines_;
+    std::uint64_t written_ = 0;
     bool echo_ = true;
 };

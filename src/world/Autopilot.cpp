@@ -22,6 +22,21 @@ constexpr float kTrafficGap = 7;      // metres, centre to centre, the car stops
 // Metres, centre to centre, closer than which traffic ahead is touching the car or nearly: from
 // 3.2 (a crossing car against the nose) to 4.4 (one car behind the other), with room to part.
 constexpr float kBackOffWithin = 5.5f;
+// Getting unstuck. The car makes progress when it gets kProgressMetres from where it made its
+// last; short of its bay it waits this many seconds of game time without any before it backs out:
+// pressed against something, or facing a traffic car that waits for it, a few; queued behind
+// traffic driving its way, longer than a traffic car's 15 s hold, as such a queue moves on.
+constexpr float kProgressMetres = 2;
+constexpr double kStuckSeconds = 4;
+constexpr double kQueuedSeconds = 25;
+// The backing out lasts this long, or until the car is this far back (a car's length and a bit,
+// room to turn out of the lane), or until a traffic car stands this close behind (centre to
+// centre: a metre between bumpers). Back-outs tried within kSameSpotMetres of the last one swap
+// the steering lock, as a driver tries the other way out.
+constexpr double kBackOutSeconds = 3;
+constexpr float kBackOutMetres = 6;
+constexpr float kBehindWithin = 5.5f;
+constexpr float kSameSpotMetres = 12;
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.z * b.z; }
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -203,6 +218,41 @@ Vec3 Autopilot::AimAlong(Vec3 here, float distance) const {
     return Flat(path_.back());
 }
 
+void Autopilot::ForgetProgress(Vec3 here) {
+    progressAt_ = here;
+    sinceProgress_ = 0;
+    backOutLeft_ = 0;
+}
+
+bool Autopilot::Stuck(Vec3 here, float steer, double patience) {
+    if (Vec3::Distance(here, progressAt_) >= kProgressMetres) {
+        progressAt_ = here;
+        sinceProgress_ = 0;
+        return false;
+    }
+    sinceProgress_ += engine().time().fixedDeltaTime();
+    if (sinceProgress_ < patience) return false;
+    // Backing out with the wheels turned against the way it wants to go swings the nose toward
+    // it; a second try at the same spot takes the other lock.
+    backOuts_ = Vec3::Distance(here, backOutFrom_) < kSameSpotMetres ? backOuts_ + 1 : 0;
+    backOutFrom_ = here;
+    backOutLeft_ = kBackOutSeconds;
+    backOutSteer_ = (steer > 0 ? -1.0f : 1.0f) * (backOuts_ % 2 ? -1.0f : 1.0f);
+    return true;
+}
+
+bool Autopilot::BackOut(Vec3 here, bool trafficBehind, SceneNode& target, VehicleController::Commands& c) {
+    backOutLeft_ -= engine().time().fixedDeltaTime();
+    if (backOutLeft_ > 0 && !trafficBehind && Vec3::Distance(here, backOutFrom_) < kBackOutMetres) {
+        c.throttle = -1;
+        c.steer = backOutSteer_;
+        return true;
+    }
+    Plan(target);  // from where it stands now, the way it faces now
+    ForgetProgress(here);
+    return false;
+}
+
 void Autopilot::FixedUpdate() {
     if (!on || !controller_) {
         if (controller_) controller_->autopilot.reset();
@@ -210,19 +260,24 @@ void Autopilot::FixedUpdate() {
     }
     Rigidbody* body = GetComponent<Rigidbody>();
     VehicleController::Commands c;
+    Vec3 here = Flat(node().position()), forward = Unit(node().forward());
     bool controlsHidden = controls && !controls->activeInHierarchy();  // a phone call, a sequence
     if (!body || body->isKinematic() || body->drag() > 100 || controlsHidden) {
+        ForgetProgress(here);  // held still by the game: that is no getting stuck
         controller_->autopilot = c;
         return;
     }
     SceneNode* target = FindTarget();
     if (!target) {
+        ForgetProgress(here);
         controller_->autopilot = VehicleController::Commands{0, 0, true};  // nothing to do: stand
         return;
     }
-    if (target != target_.get()) Plan(*target);  // only then: a plan made mid-turn would head the wrong way
+    // Planned only for a new target, or for one that moved since (a passenger on board sent to
+    // another place while the taxi drives): a plan made mid-turn would head the wrong way.
+    Vec3 parking = Flat(PartOf(*target, ZonePart::ParkingPose).position());
+    if (target != target_.get() || Vec3::Distance(Flat(path_.back()), parking) > kParkedWithin) Plan(*target);
 
-    Vec3 here = Flat(node().position()), forward = Unit(node().forward());
     float speed = controller_->speed();
     // A point counts as reached when the car is near it or has gone past it along the path, beyond
     // it on the leg that leads into it. Not by the car's heading: at a corner the point after it
@@ -244,7 +299,6 @@ void Autopilot::FixedUpdate() {
     float angle = std::atan2(toAim.x * forward.z - toAim.z * forward.x, Dot(toAim, forward));  // + to the right
     c.steer = std::clamp(angle / 0.5f, -1.0f, 1.0f);
 
-    Vec3 parking = Flat(PartOf(*target, ZonePart::ParkingPose).position());
     float toPark = Vec3::Distance(here, parking);
     float want = course ? kCourseSpeed : cruise;
     if (std::abs(angle) > 0.35f) want = std::min(want, kCornerSpeed);
@@ -254,14 +308,33 @@ void Autopilot::FixedUpdate() {
     // Traffic ahead in the lane: stop behind it. A traffic car stands while it is pressed against
     // the car (one that drove into its nose, or through it while it stood parked), so waiting
     // behind one that close would wait for ever, each for the other: back away until they part.
-    bool backOff = false;
+    // A traffic car coming the other way does not part from a car that waits for it (traffic
+    // keeps its distance from the player's car whichever way it faces), so it is waited for no
+    // longer than anything else that blocks the way.
+    bool backOff = false, queued = false, oncoming = false, behind = false;
     for (SceneNode* car : engine().FindAllWithTag("Traffic")) {
         Vec3 d = Flat(car->position()) - here;
         float ahead = Dot(d, forward), across = std::abs(d.x * forward.z - d.z * forward.x);
         if (ahead > 0 && ahead < 9 + speed && across < 2.6f) {
             want = std::min(want, std::max(0.0f, ahead - kTrafficGap));
             backOff = backOff || ahead < kBackOffWithin;
+            bool sameWay = Dot(Unit(car->forward()), forward) > 0.3f;
+            queued = queued || sameWay;
+            oncoming = oncoming || !sameWay;
         }
+        behind = behind || (ahead < 0 && ahead > -kBehindWithin && across < 2.6f);
+    }
+
+    if (backOutLeft_ > 0 && BackOut(here, behind, *target, c)) {
+        controller_->autopilot = c;
+        return;
+    }
+    if (toPark < kParkedWithin) {
+        ForgetProgress(here);  // standing in the bay until the parking completes
+    } else if (Stuck(here, c.steer, queued && !oncoming ? kQueuedSeconds : kStuckSeconds) &&
+               BackOut(here, behind, *target, c)) {
+        controller_->autopilot = c;
+        return;
     }
 
     if (backOff) {

@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/VehicleController.h"
 #include "platform/Vec3.h"
 #include "platform/WeakRef.h"
-
-class VehicleController;
 
 // The streets the autopilot drives on: a grid of straight streets, traffic on the right.
 struct RoadGrid {
@@ -26,6 +25,13 @@ public:
 // streets and the right-hand lane, slows for corners, stops behind traffic (and backs away from a
 // traffic car pressed against its nose, which would otherwise stand for ever) and parks by
 // standing in the zone until the parking completes.
+//
+// A car that gets nowhere is stuck: nose to a wall it cannot turn away from (the car turns only
+// as it rolls), or face to face with a traffic car that waits for it as it waits for the car. A
+// driver would back out and think again, and so does the autopilot: after a few seconds without
+// progress (a long while in a queue behind cars driving its way, which part by themselves) it
+// reverses a few metres, swinging its nose toward where it wants to go, then plans its route
+// afresh from where it stands.
 class Autopilot : public Component {
 public:
     RoadGrid grid;
@@ -40,6 +46,13 @@ public:
 private:
     SceneNode* FindTarget() const;
     void Plan(SceneNode& target);
+    // Whether the car has stood for `patience` seconds of game time short of its target; counts
+    // the time while it gets nowhere and starts the backing out when it has run out.
+    bool Stuck(Vec3 here, float steer, double patience);
+    // The commands of the backing out while it lasts; false once it is over (the route planned
+    // again). `trafficBehind` says a traffic car stands close behind, which ends it.
+    bool BackOut(Vec3 here, bool trafficBehind, SceneNode& target, VehicleController::Commands& c);
+    void ForgetProgress(Vec3 here);
     std::vector<Vec3> StreetRoute(Vec3 from, Vec3 heading, Vec3 to, Vec3 toHeading) const;
     Vec3 AimAlong(Vec3 here, float distance) const;
 
@@ -50,4 +63,13 @@ private:
     std::vector<Vec3> path_;
     Vec3 startPoint_;  // where the car stood when the path was planned
     std::size_t next_ = 0;
+    // Getting unstuck: where the car last made progress and the seconds of game time since,
+    // then the backing out (seconds left of it, where it began, its steering) and how many were
+    // tried round the same spot, so that each tries the other lock.
+    Vec3 progressAt_;
+    double sinceProgress_ = 0;
+    double backOutLeft_ = 0;
+    Vec3 backOutFrom_;
+    float backOutSteer_ = 0;
+    int backOuts_ = 0;
 };

@@ -179,4 +179,88 @@ TEST_F(AutopilotTest, BacksAwayFromTrafficPressedAgainstItsNoseAndDrivesOn) {
     }
 }
 
+// The traps the demo's taxi was found standing in for good, in the city's own measures: nose to
+// a building's wall after a brush with traffic had thrown it onto the pavement (the car turns
+// only as it rolls, so it pressed on at full lock and went nowhere), and face to face with a
+// traffic car in the wrong lane (traffic keeps its distance from the taxi whichever way it faces,
+// and the taxi waited behind it as behind any car ahead). Both back out and drive on to the
+// passenger by a minute. A queue is no trap: behind a car held for a traffic touch's 15 s the
+// taxi waits, never backing, and drives on when the car does.
+TEST_F(AutopilotTest, BacksOutOfATrapAndDrivesOnToItsPassenger) {
+    enum class Traffic { None, Oncoming, HeldAhead };
+    struct Case {
+        const char* what;
+        Vec3 taxi;
+        float yaw;
+        bool building;  // the block between the streets x = -48, 48 and z = -48, 48 built up
+        Traffic traffic;
+        bool backsOut;
+    };
+    const Case cases[] = {
+        // On the pavement of the street z = -48, its nose against the block's wall at z = -36,
+        // a passenger east along that street: the way on is to its right.
+        {"nose to a wall", {10, 0, -38.4f}, 30, true, Traffic::None, true},
+        // Up the street x = 48 in the southbound lane, a southbound car 7.5 m ahead.
+        {"face to face with traffic", {48 - kLane, 0, -100}, 0, false, Traffic::Oncoming, true},
+        // Up the same street in its own lane, a northbound car standing 6.6 m ahead.
+        {"queued behind a held car", {48 + kLane, 0, -100}, 0, false, Traffic::HeldAhead, false},
+    };
+    system->AddObstacle(body->node(), {1, 0.75f, 2.2f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene& scene = *engine.activeScene();
+        SceneNode* building = nullptr;
+        if (c.building) {
+            building = &scene.root().AddChild("building");
+            Collider::AddBox(*building, {72, 10, 72});
+        }
+        WaypointMover* car = nullptr;
+        if (c.traffic == Traffic::Oncoming) car = &AddTrafficCar(c.taxi + Vec3{0, 0, 7.5f}, {0, 0, -1});
+        if (c.traffic == Traffic::HeldAhead) {
+            car = &AddTrafficCar(c.taxi + Vec3{0, 0, 6.6f}, {0, 0, 1});
+            car->Pause(0);
+        }
+        PlaceTaxi(c.taxi, c.yaw);
+        Vec3 heading = body->node().forward();
+        SceneNode& zone = c.building ? AddZone({100, 0, -48 - kLane}, 90) : AddZone({48 + kLane, 0, -20}, 0);
+        pilot->on = true;
+        int steps = 0;
+        float backed = 0;  // the farthest the taxi went back from where it stood, metres
+        while (steps < 50 * 60 && Vec3::Distance(Taxi(), zone.position()) > 1.5f) {
+            Steps(1);
+            ++steps;
+            if (c.traffic == Traffic::HeldAhead && steps == 50 * 15) car->Resume();
+            Vec3 moved = Taxi() - c.taxi;
+            backed = std::max(backed, -(moved.x * heading.x + moved.z * heading.z));
+        }
+        EXPECT_LT(Vec3::Distance(Taxi(), zone.position()), 1.5f);
+        EXPECT_EQ(backed > 1, c.backsOut) << "backed " << backed << " m";
+        if (car) {
+            EXPECT_GT(Vec3::Distance(car->node().position(), c.taxi), 20);  // and the car drove on too
+        }
+        pilot->on = false;
+        engine.DestroyImmediate(zone);
+        if (building) engine.DestroyImmediate(*building);
+        if (car) engine.DestroyImmediate(car->node());
+        Steps(1);
+    }
+}
+
+// A passenger on board can be sent to another place while the taxi drives (a second pick-up
+// ended as it drove, and its message named a new place): the taxi drives there, instead of
+// circling for ever round the place its route was planned to.
+TEST_F(AutopilotTest, DrivesToItsTargetWhereItMovedTo) {
+    PlaceTaxi({48 + kLane, 0, -100}, 0);
+    SceneNode& zone = AddZone({48 + kLane, 0, -20}, 0);
+    pilot->on = true;
+    Steps(50 * 3);
+    zone.SetPositionAndRotation({-48 - kLane, 0, 20}, Quat::Euler({0, 180, 0}));
+    int steps = 0;
+    while (steps < 50 * 60 && Vec3::Distance(Taxi(), zone.position()) > 1.5f) {
+        Steps(1);
+        ++steps;
+    }
+    EXPECT_LT(Vec3::Distance(Taxi(), zone.position()), 1.5f);
+}
+
 }  // namespace
