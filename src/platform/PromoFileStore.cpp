@@ -91,15 +91,15 @@ void PromoFileStore::DeleteImage(int index) {
     fs::remove(path, error);
 }
 
-void PromoFileStore::MoveSettingsFileAside() {
-    fs::path path = settingsFilePath();
+// A file that is not what it should be is kept beside its place, never deleted, so that nothing
+// of the player's is lost and it is not read again. A run that does not own the data directory
+// leaves it where it is and only stops reading it.
+void PromoFileStore::MoveAside(const fs::path& path, const std::string& what) {
     if (!writesToDisk()) {
-        // The owner of the data directory moves it aside when it reads it; this run only stops
-        // reading it.
         if (folder_ && !memory_.contains(path.string())) {
-            log_.Error("Promo: " + path.string() +
-                       " does not hold a descriptor; it is left as it is, since this run does not own the data "
-                       "directory, and reads as absent for this run");
+            log_.Error("Promo: " + path.string() + " " + what +
+                       "; it is left as it is, since this run does not own the data directory, and reads as absent "
+                       "for this run");
         }
         Forget(path);
         return;
@@ -110,9 +110,11 @@ void PromoFileStore::MoveSettingsFileAside() {
     if (error) {
         log_.Error("Promo: " + path.string() + " could not be moved aside (" + error.message() + ")");
     } else {
-        log_.Error("Promo: " + path.string() + " does not hold a descriptor; moved aside to " + aside.string());
+        log_.Error("Promo: " + path.string() + " " + what + "; moved aside to " + aside.string());
     }
 }
+
+void PromoFileStore::MoveSettingsFileAside() { MoveAside(settingsFilePath(), "does not hold a descriptor"); }
 
 std::optional<std::string> PromoFileStore::ReadImage(int index) const {
     fs::path path = imagePath(index);
@@ -129,22 +131,7 @@ std::optional<std::string> PromoFileStore::ReadImage(int index) const {
     return std::nullopt;
 }
 
-void PromoFileStore::MoveImageAside(int index) {
-    fs::path path = imagePath(index);
-    if (!writesToDisk()) {
-        // Only the owner of the data directory moves its files; this run stops reading the icon.
-        Forget(path);
-        return;
-    }
-    fs::path aside = detail::CorruptAsideName(path);
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        log_.Error("Promo: " + path.string() + " could not be moved aside (" + error.message() + ")");
-    } else {
-        log_.Error("Promo: " + path.string() + " is not a picture the game takes; moved aside to " + aside.string());
-    }
-}
+void PromoFileStore::MoveImageAside(int index) { MoveAside(imagePath(index), "is not a picture the game takes"); }
 
 // --- The record of stored icons ----------------------------------------------------------
 

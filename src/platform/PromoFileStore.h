@@ -65,6 +65,7 @@ private:
     bool writesToDisk() const { return folder_ && access_ == detail::FolderAccess::kOwned; }
     // Takes a file out of this run's view: gone from memory, and read as absent from disk.
     void Forget(const std::filesystem::path& path);
+    void MoveAside(const std::filesystem::path& path, const std::string& what);
     void LoadRecord();
     void SaveRecord();
 
