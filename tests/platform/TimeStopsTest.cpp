@@ -81,7 +81,9 @@ TEST_F(TimeStopsTest, AHeldStopStandsGameTimeStillUnderAnyRulesScaleAndTheRulesS
         EXPECT_NEAR(time().time() - gameTime, 60 * kStep * c.during, 1e-9);
         EXPECT_NEAR(clocked->scaledSeconds - scaled, 60 * kStep * c.during, 1e-9);
         EXPECT_NEAR(clocked->fixedSteps - steps, 60 * kStep * c.during / Time::kFixedDeltaTime, 1.0);
-        if (c.during >= 0.5) EXPECT_NE(Turn(), turn);
+        if (c.during >= 0.5) {
+            EXPECT_NE(Turn(), turn);
+        }
         EXPECT_EQ(clocked->ended.size(), c.during == 1 ? 2u : 1u) << "a wait of 0.75 s ends in a second only at full speed";
         clocked->ended.clear();
         clocked->StopAllRoutines();
