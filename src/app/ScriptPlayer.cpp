@@ -173,11 +173,15 @@ ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
             return {};
         }
         case K::Key:
+        case K::Pad:
             if (c.action == "tap") {
                 engine_.input().TapKey(c.name);
             } else {
                 engine_.input().SetKey(c.name, c.action == "down");
             }
+            return {};
+        case K::Focus:
+            engine_.input().SetFocus(c.on);
             return {};
         case K::Pointer:
             engine_.input().PointerTap({c.x, c.y});

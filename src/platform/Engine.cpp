@@ -21,7 +21,8 @@ Engine::Engine(EngineOptions options)
       physics_(*this),
       routines_(time_, log_),
       loadingScreen_(*this, options.loadingSeconds),
-      ui_(*this) {
+      ui_(*this),
+      playerInput_(*this, settings_.Bool("pauseOnFocusLoss"), settings_.String("touchControls") == "always") {
     if (current_) throw std::logic_error("only one Engine may run at a time");
     current_ = this;
     log_.SetEcho(options.echoLog);
@@ -347,7 +348,7 @@ void Engine::Frame(double unscaledStep) {
     inFrame_ = true;
     time_.BeginFrame(unscaledStep);
     audio_.Advance(unscaledStep);
-    ui_.Dispatch(input_.pointerEvents());
+    playerInput_.Step();
     web_->Poll();
     network_->Poll();
     ads_->Poll();

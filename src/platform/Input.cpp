@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/detail/KeyNames.h"
+
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -16,6 +18,17 @@ typename Map::mapped_type& Entry(Map& map, std::string_view name) {
 
 }  // namespace
 
+bool Input::IsKeyName(std::string_view name) {
+    CaseBlindLess less;
+    return std::ranges::any_of(detail::KeyNames(), [&](std::string_view known) { return !less(known, name) && !less(name, known); });
+}
+
+bool Input::IsPadButtonName(std::string_view name) {
+    CaseBlindLess less;
+    return std::ranges::any_of(detail::PadButtonNames(),
+                               [&](std::string_view known) { return !less(known, name) && !less(name, known); });
+}
+
 bool Input::CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return Lower(x) < Lower(y); });
@@ -28,6 +41,7 @@ void Input::SetKey(std::string_view name, bool down) {
     if (down && !k.held) {
         k.down = true;
         anyDown_ = true;
+        events_.push_back({Event::Kind::Press, std::string(name)});
     }
     if (!down && k.held) k.up = true;
     k.held = down;
@@ -37,6 +51,12 @@ void Input::SetKey(std::string_view name, bool down) {
 void Input::TapKey(std::string_view name) {
     SetKey(name, true);
     Entry(keys_, name).releaseAtEnd = true;
+}
+
+void Input::SetFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    events_.push_back({focused ? Event::Kind::FocusGained : Event::Kind::FocusLost, {}});
 }
 
 void Input::PointerDown(Vec2 position) {
@@ -81,5 +101,6 @@ void Input::EndFrame() {
         }
     }
     pointerEvents_.clear();
+    events_.clear();
     anyDown_ = false;
 }

@@ -44,7 +44,7 @@ protected:
 
     void Open(int w, int h) {
         std::string why;
-        window = SdlFrontend::Open({w, h, false, true, ""}, why);
+        window = SdlFrontend::Open({w, h, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     // A key pressed and let go, then a frame.
@@ -225,45 +225,35 @@ TEST_F(SdlFrontendTest, TheHudShowsWholeAtEveryWindowSize) {
 }
 
 // The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
-// them, a tap brings them back; the "always" setting keeps them.
+// them, a tap brings them back (the "always" setting, which keeps them, is tested with the scenes).
 TEST_F(SdlFrontendTest, DrivingButtonsHideAfterKeyboardDrivingAndComeBackWithATap) {
-    for (bool always : {false, true}) {
-        SCOPED_TRACE(always);
-        std::string why;
-        window = SdlFrontend::Open({1280, 720, false, true, "", always}, why);
-        ASSERT_NE(window, nullptr) << why;
-        GameConstants::currentMode = 1;
-        engine.LoadScene("_GamePlay");
-        Frames(2);
-        // The accelerator: green, 130 x 130 at the bottom right.
-        auto accelerator = [&] { return Snap().Count(1130, 570, 1240, 680, 77, 204, 89, 30); };
-        ASSERT_GT(accelerator(), 5000);
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_UP;
-        SDL_PushEvent(&e);
-        Frames(174);  // 2.9 s of driving
-        EXPECT_GT(accelerator(), 5000) << "hidden too soon";
-        Frames(12);   // 3.1 s
-        if (always) {
-            EXPECT_GT(accelerator(), 5000);
-        } else {
-            EXPECT_EQ(accelerator(), 0) << "still shown after 3 s of keyboard driving";
-        }
-        e.type = SDL_KEYUP;
-        SDL_PushEvent(&e);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event tap{};
-            tap.type = type;
-            tap.button.button = SDL_BUTTON_LEFT;
-            tap.button.x = 640;
-            tap.button.y = 200;
-            SDL_PushEvent(&tap);
-        }
-        Frames(1);
-        EXPECT_GT(accelerator(), 5000) << "a tap shows them again";
-        window.reset();
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    // The accelerator: green, 130 x 130 at the bottom right.
+    auto accelerator = [&] { return Snap().Count(1130, 570, 1240, 680, 77, 204, 89, 30); };
+    ASSERT_GT(accelerator(), 5000);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_UP;
+    SDL_PushEvent(&e);
+    Frames(174);  // 2.9 s of driving
+    EXPECT_GT(accelerator(), 5000) << "hidden too soon";
+    Frames(12);   // 3.1 s
+    EXPECT_EQ(accelerator(), 0) << "still shown after 3 s of keyboard driving";
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event tap{};
+        tap.type = type;
+        tap.button.button = SDL_BUTTON_LEFT;
+        tap.button.x = 640;
+        tap.button.y = 200;
+        SDL_PushEvent(&tap);
     }
+    Frames(1);
+    EXPECT_GT(accelerator(), 5000) << "a tap shows them again";
 }
 
 // The rating prompt opens over the level-complete card and hides all of it: no strip of the
@@ -370,7 +360,7 @@ TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
     engine.LoadScene("_MainMenu");
     Frames(2);
     auto active = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
-    Key(SDLK_DOWN);  // the highlight appears on the button nearest the centre, PLAY
+    // The highlight stands on the start screen's first button, PLAY, before any key.
     Picture shot = Snap();
     EXPECT_GT(shot.Count(250, 311, 500, 315, 255, 255, 255, 10), 800) << "a white frame above PLAY";
     Key(SDLK_RETURN);
@@ -411,7 +401,7 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
         std::size_t from = engine.log().lines().size();
         std::string why;
         window.reset();
-        window = SdlFrontend::Open({320, 180, false, true, folder.string()}, why);
+        window = SdlFrontend::Open({320, 180, false, folder.string()}, why);
         ASSERT_NE(window, nullptr) << why;
         engine.LoadScene("_MainMenu");
         Frames(2);
@@ -428,7 +418,7 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
             // The next run's pictures (here a second window, as another start would open) are
             // new files beside them: the earlier ones stay as they were.
             window.reset();
-            window = SdlFrontend::Open({320, 180, false, true, folder.string()}, why);
+            window = SdlFrontend::Open({320, 180, false, folder.string()}, why);
             ASSERT_NE(window, nullptr) << why;
             Frames(1);
             Key(SDLK_F12);
@@ -446,7 +436,7 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
     std::size_t from = engine.log().lines().size();
     std::string why;
     window.reset();
-    window = SdlFrontend::Open({320, 180, false, true, ""}, why);
+    window = SdlFrontend::Open({320, 180, false, ""}, why);
     ASSERT_NE(window, nullptr) << why;
     Key(SDLK_F12);
     EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: not saved, this run has no data directory"), 1);
