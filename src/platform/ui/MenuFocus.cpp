@@ -16,31 +16,31 @@ CanvasRect RectOf(const Button& button) { return UiRect::RectOf(button.node()); 
 // The gap between two spans of one axis; 0 where they overlap.
 float Gap(float minA, float maxA, float minB, float maxB) { return std::max({0.0f, minB - maxA, minA - maxB}); }
 
-// How far `to` lies beyond `from` the way pressed, and how far off the line through `from` it
-// stands (centre to centre, in canvas pixels); false when it is no step that way. A step goes
-// to a button that lies wholly beyond `from`'s edge that way, and no further aside (the gap
-// between their spans across) than ahead (the gap between their edges along): without this
-// rule Right from the main menu's Showroom jumped down to the Privacy link in the bottom row or
-// up to the header's Back, which lie further aside than ahead.
-bool Beyond(const CanvasRect& from, const CanvasRect& to, MenuFocus::Direction direction, float& along, float& across) {
+// How far ahead of `from` the way pressed `to` lies (the gap between their edges), and how far
+// off the line through `from` it stands (centre to centre), in canvas pixels; false when it is
+// no step that way. A step goes to a button that lies wholly beyond `from`'s edge that way, and
+// no further aside (the gap between their spans across) than ahead: without this rule Right from
+// the main menu's Showroom jumped down to the Privacy link in the bottom row or up to the
+// header's Back, which lie further aside than ahead.
+bool Beyond(const CanvasRect& from, const CanvasRect& to, MenuFocus::Direction direction, float& ahead, float& across) {
     // Half a pixel of overlap still counts as beyond: rects laid edge to edge in float maths.
     constexpr float kSlack = 0.5f;
     float fx0 = from.min.x, fx1 = from.min.x + from.size.x, fy0 = from.min.y, fy1 = from.min.y + from.size.y;
     float tx0 = to.min.x, tx1 = to.min.x + to.size.x, ty0 = to.min.y, ty1 = to.min.y + to.size.y;
     Vec2 a = from.center(), b = to.center();
-    float ahead = 0, aside = 0;
+    float aside = 0;
     switch (direction) {
         case MenuFocus::Direction::Up:
-            along = a.y - b.y, across = b.x - a.x, ahead = fy0 - ty1, aside = Gap(fx0, fx1, tx0, tx1);
+            ahead = fy0 - ty1, across = b.x - a.x, aside = Gap(fx0, fx1, tx0, tx1);
             break;
         case MenuFocus::Direction::Down:
-            along = b.y - a.y, across = b.x - a.x, ahead = ty0 - fy1, aside = Gap(fx0, fx1, tx0, tx1);
+            ahead = ty0 - fy1, across = b.x - a.x, aside = Gap(fx0, fx1, tx0, tx1);
             break;
         case MenuFocus::Direction::Left:
-            along = a.x - b.x, across = b.y - a.y, ahead = fx0 - tx1, aside = Gap(fy0, fy1, ty0, ty1);
+            ahead = fx0 - tx1, across = b.y - a.y, aside = Gap(fy0, fy1, ty0, ty1);
             break;
         case MenuFocus::Direction::Right:
-            along = b.x - a.x, across = b.y - a.y, ahead = tx0 - fx1, aside = Gap(fy0, fy1, ty0, ty1);
+            ahead = tx0 - fx1, across = b.y - a.y, aside = Gap(fy0, fy1, ty0, ty1);
             break;
     }
     return ahead >= -kSlack && aside <= std::max(0.0f, ahead);
@@ -93,9 +93,11 @@ bool MenuFocus::Move(Engine& engine, Direction direction) {
     for (const UiWidget* w : ui.RaycastTargets()) {
         Button* candidate = w->button;
         if (!candidate || candidate == from) continue;
-        float along = 0, across = 0;
-        if (!Beyond(origin, RectOf(*candidate), direction, along, across) || !ui.Reachable(*candidate)) continue;
-        float score = along + 2 * std::abs(across);
+        float ahead = 0, across = 0;
+        if (!Beyond(origin, RectOf(*candidate), direction, ahead, across) || !ui.Reachable(*candidate)) continue;
+        // The nearest row (or column) first, and in it the button most in line: Down from the
+        // level-complete card's Next goes to Restart and Home below it, not past them to Rate us.
+        float score = ahead + 0.5f * std::abs(across);
         if (score < bestScore) {
             bestScore = score;
             best = candidate;

@@ -17,8 +17,9 @@ class MenuFocus {
 public:
     enum class Direction { Up, Down, Left, Right };
 
-    // Moves the highlight to the nearest button that lies wholly beyond it the way pressed,
-    // preferring buttons in line with it; it stays where it is when there is none. A hidden
+    // Moves the highlight to the nearest button that lies wholly beyond it the way pressed (and no
+    // further aside than ahead), preferring buttons in line with it; it stays where it is when
+    // there is none. A hidden
     // highlight shows again where it stood, unmoved. False when there is nothing to highlight
     // (the arrows then belong to the car).
     bool Move(Engine& engine, Direction direction);

@@ -179,8 +179,11 @@ Button* UiSystem::ButtonAt(Vec2 point) {
 }
 
 bool UiSystem::Reachable(Button& button) {
-    return button.interactable && button.node().activeInHierarchy() &&
-           ButtonAt(UiRect::RectOf(button.node()).center()) == &button;
+    if (!button.interactable || !button.node().activeInHierarchy()) return false;
+    // On the canvas: a strip of buttons slid aside (the second page of missions) is out of reach.
+    Vec2 centre = UiRect::RectOf(button.node()).center();
+    CanvasRect canvas{{0, 0}, Canvas::kReferenceSize};
+    return canvas.Contains(centre) && ButtonAt(centre) == &button;
 }
 
 void UiSystem::Dispatch(const std::vector<Input::PointerEvent>& events) {

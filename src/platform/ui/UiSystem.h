@@ -49,7 +49,8 @@ public:
     void Dispatch(const std::vector<Input::PointerEvent>& events);
     // The button a tap at this canvas point would press; null when none.
     Button* ButtonAt(Vec2 point);
-    // A tap on the middle of the button would press it: active, interactable, under no panel.
+    // A tap on the middle of the button would press it: active, interactable, on the canvas and
+    // under no panel.
     bool Reachable(Button& button);
     // The main action (Button::mainAction) that most lately came into the hierarchy, until the
     // keys' highlight has taken it; null when none (or it has gone).
