@@ -139,9 +139,10 @@ ScriptCondition ParseCondition(Words& w) {
         w.Expect("is");
         c.kind = K::SceneIs;
         c.subject = w.Word("a scene name");
-    } else if (head == "active" || head == "inactive" || head == "interactable" || head == "not-interactable") {
+    } else if (head == "active" || head == "inactive" || head == "interactable" || head == "not-interactable" ||
+               head == "highlighted") {
         c.kind = head == "active" ? K::Active : head == "inactive" ? K::Inactive
-               : head == "interactable" ? K::Interactable : K::NotInteractable;
+               : head == "interactable" ? K::Interactable : head == "highlighted" ? K::Highlighted : K::NotInteractable;
         c.subject = w.Ref();
     } else if (head == "text") {
         c.subject = w.Ref();

@@ -17,7 +17,9 @@
 //   scene is NAME | active REF | inactive REF | text REF is "T" | text REF contains "T"
 //   interactable REF | not-interactable REF | pref KEY is VALUE | pref KEY in A..B | pref KEY absent
 //   timescale is X | log contains "T" | opened contains "T" | ad showing NETWORK[:PLACEMENT] | ad none
-// NETWORK is admob, chartboost, applovin or engineads. `key`, `pad` and `focus` are input as the
+//   highlighted REF
+// NETWORK is admob, chartboost, applovin or engineads. `highlighted REF` holds while the keys'
+// highlight (MenuFocus) stands on a node REF matches. `key`, `pad` and `focus` are input as the
 // window feeds it (Input::IsKeyName, IsPadButtonName): the next frame gives them the meaning a
 // player's keys have (PlayerInput). `scene is NAME` holds once the scene is
 // current and its components have had their first frame (Start and one Update), so that the next
@@ -26,7 +28,7 @@
 struct ScriptCondition {
     enum class Kind {
         SceneIs, Active, Inactive, TextIs, TextContains, Interactable, NotInteractable,
-        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains, AdShowing, AdNone,
+        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains, AdShowing, AdNone, Highlighted,
     };
     Kind kind;
     std::string subject;  // scene name, REF, pref key or ad network
