@@ -267,8 +267,9 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                // F11 and F12 are the window's own; every other key goes to the game, which
-                // decides what it means in its frame (PlayerInput), as it does a script's.
+                // F11 and F12 are the window's own, which the game gives no meaning; every key
+                // goes to the game's Input, and its frame decides what the key means
+                // (PlayerInput), as it does for a script's.
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) SetFullscreen(!state_.fullscreen);
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) SaveScreenshot(engine);
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);

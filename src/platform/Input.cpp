@@ -18,15 +18,16 @@ typename Map::mapped_type& Entry(Map& map, std::string_view name) {
 
 }  // namespace
 
+bool Input::SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
 bool Input::IsKeyName(std::string_view name) {
-    CaseBlindLess less;
-    return std::ranges::any_of(detail::KeyNames(), [&](std::string_view known) { return !less(known, name) && !less(name, known); });
+    return std::ranges::any_of(detail::KeyNames(), [&](std::string_view known) { return SameName(known, name); });
 }
 
 bool Input::IsPadButtonName(std::string_view name) {
-    CaseBlindLess less;
-    return std::ranges::any_of(detail::PadButtonNames(),
-                               [&](std::string_view known) { return !less(known, name) && !less(name, known); });
+    return std::ranges::any_of(detail::PadButtonNames(), [&](std::string_view known) { return SameName(known, name); });
 }
 
 bool Input::CaseBlindLess::operator()(std::string_view a, std::string_view b) const {

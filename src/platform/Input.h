@@ -29,6 +29,8 @@ public:
     // The names a script may press: SDL's key names, and the pad buttons the window feeds.
     static bool IsKeyName(std::string_view name);
     static bool IsPadButtonName(std::string_view name);
+    // Two names of one key: the same but for case.
+    static bool SameName(std::string_view a, std::string_view b);
 
     // Feeding.
     void SetKey(std::string_view name, bool down);

@@ -19,9 +19,8 @@ public:
 
     // Moves the highlight to the nearest button that lies wholly beyond it the way pressed (and no
     // further aside than ahead), preferring buttons in line with it; it stays where it is when
-    // there is none. A hidden
-    // highlight shows again where it stood, unmoved. False when there is nothing to highlight
-    // (the arrows then belong to the car).
+    // there is none. A hidden highlight shows again where it stood, unmoved. False when there is
+    // nothing to highlight (the arrows then belong to the car).
     bool Move(Engine& engine, Direction direction);
     // Presses the highlighted button, showing a hidden highlight first; false when there is none.
     bool Press(Engine& engine);

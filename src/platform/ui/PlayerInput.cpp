@@ -5,11 +5,7 @@
 
 namespace {
 
-bool Is(std::string_view key, std::string_view name) {
-    return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-           });
-}
+bool Is(std::string_view key, std::string_view name) { return Input::SameName(key, name); }
 
 }  // namespace
 
