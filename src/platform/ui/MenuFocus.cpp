@@ -13,8 +13,22 @@ namespace {
 
 CanvasRect RectOf(const Button& button) { return UiRect::RectOf(button.node()); }
 
-// The gap between two spans of one axis; 0 where they overlap.
-float Gap(float minA, float maxA, float minB, float maxB) { return std::max({0.0f, minB - maxA, minA - maxB}); }
+// A rect's span along the way pressed and across it, mirrored for Up and Left so that what lies
+// further that way always has the larger numbers.
+struct Spans {
+    float along0, along1, across0, across1;
+};
+
+Spans InFrameOf(const CanvasRect& r, MenuFocus::Direction direction) {
+    float x0 = r.min.x, x1 = r.min.x + r.size.x, y0 = r.min.y, y1 = r.min.y + r.size.y;
+    switch (direction) {
+        case MenuFocus::Direction::Up: return {-y1, -y0, x0, x1};
+        case MenuFocus::Direction::Down: return {y0, y1, x0, x1};
+        case MenuFocus::Direction::Left: return {-x1, -x0, y0, y1};
+        case MenuFocus::Direction::Right: break;
+    }
+    return {x0, x1, y0, y1};
+}
 
 // How far ahead of `from` the way pressed `to` lies (the gap between their edges), and how far
 // off the line through `from` it stands (centre to centre), in canvas pixels; false when it is
@@ -25,24 +39,10 @@ float Gap(float minA, float maxA, float minB, float maxB) { return std::max({0.0
 bool Beyond(const CanvasRect& from, const CanvasRect& to, MenuFocus::Direction direction, float& ahead, float& across) {
     // Half a pixel of overlap still counts as beyond: rects laid edge to edge in float maths.
     constexpr float kSlack = 0.5f;
-    float fx0 = from.min.x, fx1 = from.min.x + from.size.x, fy0 = from.min.y, fy1 = from.min.y + from.size.y;
-    float tx0 = to.min.x, tx1 = to.min.x + to.size.x, ty0 = to.min.y, ty1 = to.min.y + to.size.y;
-    Vec2 a = from.center(), b = to.center();
-    float aside = 0;
-    switch (direction) {
-        case MenuFocus::Direction::Up:
-            ahead = fy0 - ty1, across = b.x - a.x, aside = Gap(fx0, fx1, tx0, tx1);
-            break;
-        case MenuFocus::Direction::Down:
-            ahead = ty0 - fy1, across = b.x - a.x, aside = Gap(fx0, fx1, tx0, tx1);
-            break;
-        case MenuFocus::Direction::Left:
-            ahead = fx0 - tx1, across = b.y - a.y, aside = Gap(fy0, fy1, ty0, ty1);
-            break;
-        case MenuFocus::Direction::Right:
-            ahead = tx0 - fx1, across = b.y - a.y, aside = Gap(fy0, fy1, ty0, ty1);
-            break;
-    }
+    Spans f = InFrameOf(from, direction), t = InFrameOf(to, direction);
+    ahead = t.along0 - f.along1;
+    across = (t.across0 + t.across1 - f.across0 - f.across1) / 2;
+    float aside = std::max({0.0f, t.across0 - f.across1, f.across0 - t.across1});
     return ahead >= -kSlack && aside <= std::max(0.0f, ahead);
 }
 
