@@ -135,12 +135,18 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
         // The map goes over its backdrop, under the node's label and anything later.
         if (widget->cityMap) map_.Draw(renderer_, engine, *widget->cityMap, x, y, w, h);
         if (focused && node == &focused->node()) {
-            SDL_Color ring{255, 255, 255, 255};
+            // A dark ring round the button, then a white one: the white shows on the dark cards,
+            // the dark on a light button (Controls, an ad's Close) and on the bright world.
             float t = std::max(2.0f, 4 * scale);
-            FillRect(renderer_, x - t, y - t, w + 2 * t, t, ring);
-            FillRect(renderer_, x - t, y + h, w + 2 * t, t, ring);
-            FillRect(renderer_, x - t, y, t, h, ring);
-            FillRect(renderer_, x + w, y, t, h, ring);
+            auto ring = [&](float inset, SDL_Color c) {
+                float rx = x - inset - t, ry = y - inset - t, rw = w + 2 * (inset + t), rh = h + 2 * (inset + t);
+                FillRect(renderer_, rx, ry, rw, t, c);
+                FillRect(renderer_, rx, ry + rh - t, rw, t, c);
+                FillRect(renderer_, rx, ry + t, t, rh - 2 * t, c);
+                FillRect(renderer_, rx + rw - t, ry + t, t, rh - 2 * t, c);
+            };
+            ring(0, SDL_Color{20, 22, 28, 255});
+            ring(t, SDL_Color{255, 255, 255, 255});
         }
         if (const Slider* slider = widget->slider) {
             FillRect(renderer_, x, y + h * 0.4f, w, h * 0.2f, SDL_Color{40, 44, 52, 255});

@@ -50,6 +50,8 @@ void Input::SetKey(std::string_view name, bool down) {
 }
 
 void Input::TapKey(std::string_view name) {
+    // A second tap in one frame is a second press, as two presses of a key between two frames are.
+    if (auto it = keys_.find(name); it != keys_.end() && it->second.held && it->second.releaseAtEnd) SetKey(name, false);
     SetKey(name, true);
     Entry(keys_, name).releaseAtEnd = true;
 }

@@ -34,7 +34,8 @@ public:
 
     // Feeding.
     void SetKey(std::string_view name, bool down);
-    // Down in this frame and up again at its end: a press shorter than a frame.
+    // Down in this frame and up again at its end: a press shorter than a frame. Each tap is a
+    // press of its own (events()), two in one frame too.
     void TapKey(std::string_view name);
     void PointerDown(Vec2 position);
     void PointerUp(Vec2 position);

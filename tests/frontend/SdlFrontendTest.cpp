@@ -362,7 +362,8 @@ TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
     auto active = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
     // The highlight stands on the start screen's first button, PLAY, before any key.
     Picture shot = Snap();
-    EXPECT_GT(shot.Count(250, 311, 500, 315, 255, 255, 255, 10), 800) << "a white frame above PLAY";
+    EXPECT_GT(shot.Count(250, 307, 500, 311, 255, 255, 255, 10), 800) << "a white frame above PLAY";
+    EXPECT_GT(shot.Count(250, 311, 500, 315, 20, 22, 28, 10), 800) << "a dark one inside it";
     Key(SDLK_RETURN);
     EXPECT_TRUE(active("Canvas/_LSSobject"));
     Key(SDLK_ESCAPE);
