@@ -268,11 +268,11 @@ TEST_F(SdlFrontendTest, TheRatingPromptCoversTheCardItOpensOver) {
     Frames(1);
     Picture shot = Snap();
     // The level-complete card's "Rate us" button stands at 500..780 x 532..588, below the
-    // prompt's own buttons (which end at 495), and the card itself reaches down to 620: there only
-    // the prompt's plain card may show.
-    const int strip = (950 - 330) * (620 - 500);
-    EXPECT_EQ(shot.Count(330, 500, 950, 620, 25, 31, 46, 4), strip);  // opaque: nothing shows through
-    EXPECT_EQ(shot.Count(330, 500, 950, 620, 255, 204, 25, 60), 0);
+    // prompt's own buttons (which end at 495, the keys' highlight round its Rate at 503), and the
+    // card itself reaches down to 620: there only the prompt's plain card may show.
+    const int strip = (950 - 330) * (620 - 504);
+    EXPECT_EQ(shot.Count(330, 504, 950, 620, 25, 31, 46, 4), strip);  // opaque: nothing shows through
+    EXPECT_EQ(shot.Count(330, 504, 950, 620, 255, 204, 25, 60), 0);
 }
 
 // The loading screen's bar fills in yellow and carries no white handle at its end.
