@@ -204,14 +204,17 @@ std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
         {.name = "the missions",
          .enter =
              [](CardsByKeysTest& t) {
-                 t.engine.prefs().SetInt(PrefKeys::UnlockedMission, 2);
+                 // All five open: the last two wait off the canvas, on the strip's second page,
+                 // where no highlight may go.
+                 t.engine.prefs().SetInt(PrefKeys::UnlockedMission, 5);
                  Menu(t);
                  t.Click("btn.PlayLevelSelection");
                  t.Click("btn.MissionModeClicked");
              },
          .highlight = "missionPannel/btn.MissionsPlayLevel.1",
          .buttons = {"missionPannel/btn.MissionsPlayLevel.1", "missionPannel/btn.MissionsPlayLevel.2",
-                     "missionSelectionPannel/btn.MissionMoveRight", "headerPannel/btn.BacktoMM"},
+                     "missionPannel/btn.MissionsPlayLevel.3", "missionSelectionPannel/btn.MissionMoveRight",
+                     "headerPannel/btn.BacktoMM"},
          .left = [](CardsByKeysTest& t) { return Left(t, "_LSSobject", "_MMobject"); }},
         {.name = "the licence tests",
          .enter =

@@ -119,4 +119,32 @@ TEST_F(MenuFocusTest, ACardThatShowsTakesTheHighlightToItsMainActionAndATapHides
     EXPECT_EQ(Focused(), "btn.Resume");
 }
 
+// A notice that shows beside the highlighted button, leaving it in reach, still takes the
+// highlight to its main action (an ad's Close as it appears beside Skip); once it goes, the
+// highlight falls back to what stays.
+TEST_F(MenuFocusTest, AMainActionThatShowsTakesTheHighlightFromAButtonStillInReach) {
+    engine.scenes().Register("notice", [](Scene& scene) {
+        SceneNode& canvas = scene.root().AddChild("canvas");
+        canvas.AddComponent<Canvas>();
+        SceneNode& first = canvas.AddChild("first");
+        first.AddComponent<UiRect>(Vec2{0, 0}, Vec2{300, 360}, Vec2{200, 60});
+        first.AddComponent<Button>();
+        SceneNode& ok = canvas.AddChild("ok");
+        ok.AddComponent<UiRect>(Vec2{0, 0}, Vec2{900, 360}, Vec2{200, 60});
+        ok.AddComponent<Button>().mainAction = true;
+        ok.SetActive(false);
+    });
+    engine.LoadScene("notice");
+    Frames(1);
+    EXPECT_EQ(Focused(), "first");
+    engine.Find("canvas/ok")->SetActive(true);
+    EXPECT_EQ(Focused(), "ok");
+    EXPECT_EQ(After(D::Left), "first");  // taken once: the highlight moves on from it
+    engine.Find("canvas/ok")->SetActive(false);
+    engine.Find("canvas/ok")->SetActive(true);
+    EXPECT_EQ(Focused(), "ok");
+    engine.Find("canvas/ok")->SetActive(false);
+    EXPECT_EQ(Focused(), "first");
+}
+
 }  // namespace
