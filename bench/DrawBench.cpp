@@ -65,7 +65,7 @@ void DrawGamePlayFrame(benchmark::State& state, bool wide, Motion motion = Motio
     Engine engine(std::move(o));
     RegisterScenes(engine.scenes());
     std::string why;
-    auto window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
+    auto window = SdlFrontend::Open({1280, 720, false, ""}, why);
     if (!window) {
         state.SkipWithError(why.c_str());
         return;

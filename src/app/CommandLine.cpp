@@ -71,14 +71,17 @@ constexpr const char* kFooter =
     "  Up/W, Down/S          accelerate, brake (and reverse)\n"
     "  Left/A, Right/D       steer\n"
     "  Space                 handbrake\n"
-    "  Arrows, in a menu     move between its buttons\n"
+    "  Arrows, on a card     move the highlight between its buttons\n"
     "  Return                press the highlighted button, or the OK of what is showing\n"
     "  Escape                back: close a card or a hint, pause, resume, leave a screen\n"
     "  F11                   fullscreen on or off\n"
     "  F12                   save a screenshot in the data directory's screenshots/\n"
     "A gamepad: the left stick steers, the right trigger accelerates, the left one brakes, the\n"
     "D-pad drives and moves between buttons, A confirms as Return does, B and Start go back as\n"
-    "Escape does. A mouse click or a touch presses what it lands on.";
+    "Escape does. A mouse click or a touch presses what it lands on.\n"
+    "A script presses them as a player does: `key NAME` with SDL's key names (Up, Return,\n"
+    "Escape, Space, W, \"Keypad Enter\", ...), `pad BUTTON` with PadA, PadB, PadX, PadY,\n"
+    "PadBack, PadGuide, PadStart, DPadUp, DPadDown, DPadLeft or DPadRight, `focus lost|gained`.";
 
 }  // namespace
 

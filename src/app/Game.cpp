@@ -133,10 +133,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         std::string why;
         // Without a data directory F12 saves no picture, as no other file is saved.
         std::string shots = data.path ? *data.path + "/screenshots" : std::string();
-        const Settings& settings = engine.settings();
-        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen,
-                                  settings.Get(EngineSettings::kPauseOnFocusLoss), shots,
-                                  settings.Get(EngineSettings::kTouchControls) == "always"};
+        SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen, shots};
         RememberWindow(engine, data.path, launch, look);
         window = SdlFrontend::Open(look, why);
         if (!window) {

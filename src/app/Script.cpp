@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include "platform/Input.h"
 #include "platform/TextFile.h"
 #include "platform/ads/AdNetworks.h"
 #include "scenes/GameHooks.h"
@@ -49,6 +50,8 @@ public:
     }
     // A node reference: a word, or a text in double quotes when a name holds blanks.
     std::string Ref() { return Next("a node reference").text; }
+    // A name that may hold blanks, quoted then.
+    std::string Name(const char* what) { return Next(what).text; }
     std::string Quoted(const char* what) {
         const Token& t = Next(what);
         if (!t.quoted) throw LineError(std::string(what) + " must be in double quotes");
@@ -136,9 +139,10 @@ ScriptCondition ParseCondition(Words& w) {
         w.Expect("is");
         c.kind = K::SceneIs;
         c.subject = w.Word("a scene name");
-    } else if (head == "active" || head == "inactive" || head == "interactable" || head == "not-interactable") {
+    } else if (head == "active" || head == "inactive" || head == "interactable" || head == "not-interactable" ||
+               head == "highlighted") {
         c.kind = head == "active" ? K::Active : head == "inactive" ? K::Inactive
-               : head == "interactable" ? K::Interactable : K::NotInteractable;
+               : head == "interactable" ? K::Interactable : head == "highlighted" ? K::Highlighted : K::NotInteractable;
         c.subject = w.Ref();
     } else if (head == "text") {
         c.subject = w.Ref();
@@ -214,13 +218,27 @@ ScriptCommand ParseCommand(std::string_view line) {
     } else if (head == "click" || head == "teleport") {
         c.kind = head == "click" ? K::Click : K::Teleport;
         c.name = w.Ref();
-    } else if (head == "key") {
-        c.kind = K::Key;
-        c.name = w.Word("a key name");
+    } else if (head == "key" || head == "pad") {
+        // A name the window can feed, so that a script presses what a player can press; a key
+        // whose name holds a blank ("Keypad Enter") is quoted.
+        c.kind = head == "key" ? K::Key : K::Pad;
+        c.name = w.Name(c.kind == K::Key ? "a key name" : "a pad button");
+        if (c.kind == K::Key && !Input::IsKeyName(c.name)) {
+            throw LineError("unknown key '" + c.name + "' (SDL's key names: Up, Left, Space, Escape, Return, W, F1, ...)");
+        }
+        if (c.kind == K::Pad && !Input::IsPadButtonName(c.name)) {
+            throw LineError("unknown pad button '" + c.name +
+                            "' (PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, DPadUp, DPadDown, DPadLeft, DPadRight)");
+        }
         c.action = w.Word("down, up or tap");
         if (c.action != "down" && c.action != "up" && c.action != "tap") {
             throw LineError("expected down, up or tap, got '" + c.action + "'");
         }
+    } else if (head == "focus") {
+        c.kind = K::Focus;
+        std::string state = w.Word("lost or gained");
+        if (state != "lost" && state != "gained") throw LineError("expected lost or gained, got '" + state + "'");
+        c.on = state == "gained";
     } else if (head == "pointer") {
         c.kind = K::Pointer;
         c.x = w.Coordinate("X");

@@ -9,21 +9,26 @@
 
 // An automation script, parsed: one command a line, '#' starts a comment.
 //   wait S | frames N | until COND [within S] | expect COND | click REF | key NAME down|up|tap
-//   pointer X Y | load SCENE | set mode N | set pref KEY VALUE | teleport REF
+//   pad BUTTON down|up|tap | focus lost|gained | pointer X Y | load SCENE | set mode N
+//   set pref KEY VALUE | teleport REF
 //   autopilot on|off | screenshot FILE | ad fill NETWORK on|off | ad finish|skip|close|fail
 //   dump [REF] | echo TEXT | quit
 // Conditions:
 //   scene is NAME | active REF | inactive REF | text REF is "T" | text REF contains "T"
 //   interactable REF | not-interactable REF | pref KEY is VALUE | pref KEY in A..B | pref KEY absent
 //   timescale is X | log contains "T" | opened contains "T" | ad showing NETWORK[:PLACEMENT] | ad none
-// NETWORK is admob, chartboost, applovin or engineads. `scene is NAME` holds once the scene is
+//   highlighted REF
+// NETWORK is admob, chartboost, applovin or engineads. `highlighted REF` holds while the keys'
+// highlight (MenuFocus) stands on a node REF matches. `key`, `pad` and `focus` are input as the
+// window feeds it (Input::IsKeyName, IsPadButtonName): the next frame gives them the meaning a
+// player's keys have (PlayerInput). `scene is NAME` holds once the scene is
 // current and its components have had their first frame (Start and one Update), so that the next
 // line may press its buttons.
 
 struct ScriptCondition {
     enum class Kind {
         SceneIs, Active, Inactive, TextIs, TextContains, Interactable, NotInteractable,
-        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains, AdShowing, AdNone,
+        PrefIs, PrefIn, PrefAbsent, TimescaleIs, LogContains, OpenedContains, AdShowing, AdNone, Highlighted,
     };
     Kind kind;
     std::string subject;  // scene name, REF, pref key or ad network
@@ -35,7 +40,7 @@ struct ScriptCondition {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Until, Expect, Click, Key, Pointer, Load, SetMode, SetPref,
+        Wait, Frames, Until, Expect, Click, Key, Pad, Focus, Pointer, Load, SetMode, SetPref,
         Teleport, Autopilot, Screenshot, AdFill, AdEnd, Dump, Echo, Quit,
     };
     Kind kind;
@@ -44,10 +49,10 @@ struct ScriptCommand {
     double seconds = 0;  // wait S; until ... within S
     int count = 0;       // frames N; set mode N
     float x = 0, y = 0;  // pointer X Y
-    std::string name;    // key NAME, load SCENE, set pref KEY, click/teleport/dump REF (dump: empty
+    std::string name;    // key NAME, pad BUTTON, load SCENE, set pref KEY, click/teleport/dump REF (dump: empty
                          // for the whole scene), screenshot FILE, ad fill NETWORK, echo TEXT
-    std::string action;  // key down|up|tap; ad finish|skip|close|fail
-    bool on = false;     // autopilot on|off; ad fill on|off
+    std::string action;  // key and pad down|up|tap; ad finish|skip|close|fail
+    bool on = false;     // autopilot on|off; ad fill on|off; focus gained (on) or lost
     std::variant<int, std::string> value;  // set pref KEY VALUE
     std::optional<ScriptCondition> condition;
 };

@@ -1,5 +1,6 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -173,11 +174,15 @@ ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
             return {};
         }
         case K::Key:
+        case K::Pad:
             if (c.action == "tap") {
                 engine_.input().TapKey(c.name);
             } else {
                 engine_.input().SetKey(c.name, c.action == "down");
             }
+            return {};
+        case K::Focus:
+            engine_.input().SetFocus(c.on);
             return {};
         case K::Pointer:
             engine_.input().PointerTap({c.x, c.y});
@@ -347,6 +352,13 @@ ScriptPlayer::Outcome ScriptPlayer::Evaluate(const ScriptCondition& c) const {
         case K::AdNone: {
             std::optional<AdNetworks::Showing> now = engine_.ads().showing();
             return {!now, "no ad", ShowAd(now)};
+        }
+        case K::Highlighted: {
+            std::vector<SceneNode*> matches = ResolveRef(engine_, c.subject);
+            if (matches.empty()) return {false, "a node '" + c.subject + "'", "no node"};
+            const Button* now = engine_.playerInput().highlighted();
+            bool held = now && std::find(matches.begin(), matches.end(), &now->node()) != matches.end();
+            return {held, "the highlight on '" + c.subject + "'", now ? "the highlight on " + now->node().path() : "no highlight"};
         }
     }
     return {false, "a known condition", "another"};

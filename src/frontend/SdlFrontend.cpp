@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/CanvasPainter.h"
 #include "frontend/ScreenshotFile.h"
 #include "frontend/art/SpritePainter.h"
 #include "frontend/detail/Draw.h"
@@ -22,20 +23,12 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Sprite.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CityMap.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiRect.h"
 
 using namespace draw;
 
 namespace {
 
 constexpr float kReferenceW = 1280, kReferenceH = 720;
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // A remembered place is restored only when this much of the window's top edge (where a title bar
 // is grabbed), in pixels, lies on a display; else the window could open where no one can reach it.
 constexpr int kReachableW = 64, kReachableH = 32;
@@ -134,8 +127,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
     if (!options.windowStateDirectory.empty()) f->stateFile_.emplace(options.windowStateDirectory);
     f->log_ = options.log;
     if (options.fullscreen) f->SetFullscreen(true);
-    f->pauseOnFocusLoss_ = options.pauseOnFocusLoss;
-    f->touchControls_ = TouchControls(options.touchControlsAlways);
+    f->canvas_ = std::make_unique<CanvasPainter>(f->renderer_);
     f->PrepareScreenshots(options.screenshotDirectory);
     return f;
 }
@@ -236,14 +228,10 @@ SdlFrontend::~SdlFrontend() {
     // The painters free the textures they made while the renderer that made them still lives:
     // destroying the renderer frees its textures, and freeing one again afterwards is a fault.
     world_.reset();
+    canvas_.reset();
     // Written at every close, changed or not: the next start opens the window as it was left,
     // even when this start's size or fullscreen came from the command line.
     if (window_) SaveWindowState();
-    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
-    for (auto& [id, cached] : sprites_) {
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
-    }
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (pad_) SDL_GameControllerClose(pad_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -258,31 +246,6 @@ void SdlFrontend::Layout(int& x, int& y, float& scale) const {
     scale = std::min(w / kReferenceW, h / kReferenceH);
     x = static_cast<int>((w - kReferenceW * scale) / 2);
     y = static_cast<int>((h - kReferenceH * scale) / 2);
-}
-
-// Escape, or the pad's B and Start: resume or pause in play, close the exit question, else back.
-// Over an ad they skip or close the ad only, once its buttons show. The keys press buttons by
-// their role, never by name, so a builder may rename a button without the keys losing it.
-void SdlFrontend::Back(Engine& engine) {
-    focus_.Clear();
-    if (engine.ads().showing()) {
-        engine.ui().PressFirstOf({ButtonRole::SkipAd, ButtonRole::CloseAd});
-        return;
-    }
-    // A card over the screen closes before the screen under it goes back.
-    engine.ui().PressFirstOf({ButtonRole::CloseCard, ButtonRole::DismissHint, ButtonRole::Resume, ButtonRole::Pause,
-                              ButtonRole::Decline, ButtonRole::Back});
-}
-
-// Return, or the pad's A: the highlighted button, else the OK of whatever text is showing.
-void SdlFrontend::Confirm(Engine& engine) {
-    if (focus_.Press(engine)) return;
-    if (engine.ads().showing()) {
-        engine.ui().PressFirstOf({ButtonRole::CloseAd});
-        return;
-    }
-    engine.ui().PressFirstOf(
-        {ButtonRole::DismissHint, ButtonRole::Acknowledge, ButtonRole::AcknowledgeCall, ButtonRole::CloseNotice});
 }
 
 bool SdlFrontend::PumpEvents(Engine& engine) {
@@ -304,34 +267,14 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                if (e.type == SDL_KEYDOWN) {
-                    switch (e.key.keysym.sym) {
-                        case SDLK_F11:
-                            SetFullscreen(!state_.fullscreen);
-                            break;
-                        case SDLK_F12:
-                            SaveScreenshot(engine);
-                            break;
-                        case SDLK_ESCAPE:
-                            Back(engine);
-                            break;
-                        case SDLK_RETURN:
-                        case SDLK_KP_ENTER:
-                            Confirm(engine);
-                            break;
-                        case SDLK_UP: focus_.Move(engine, MenuFocus::Direction::Up); break;
-                        case SDLK_DOWN: focus_.Move(engine, MenuFocus::Direction::Down); break;
-                        case SDLK_LEFT: focus_.Move(engine, MenuFocus::Direction::Left); break;
-                        case SDLK_RIGHT: focus_.Move(engine, MenuFocus::Direction::Right); break;
-                        default:
-                            break;
-                    }
-                }
+                // F11 and F12 are the window's own, which the game gives no meaning; every key
+                // goes to the game's Input, and its frame decides what the key means
+                // (PlayerInput), as it does for a script's.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) SetFullscreen(!state_.fullscreen);
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) SaveScreenshot(engine);
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                focus_.Clear();
-                touchControls_.Touched();
                 input.PointerDown(canvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -346,7 +289,6 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
                 Vec2 at = canvas(static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h));
                 if (e.type == SDL_FINGERDOWN) {
-                    touchControls_.Touched();
                     input.PointerDown(at);
                 } else {
                     input.PointerUp(at);
@@ -365,20 +307,12 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
+                // Named as Input's PadButtonNames, in SDL's order; the shoulder and stick buttons
+                // (7 to 10) have no meaning in the game.
                 const char* names[] = {"PadA", "PadB", "PadX", "PadY", "PadBack", "PadGuide", "PadStart", "", "", "", "",
                                        "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
-                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                if (e.cbutton.button < std::size(names) && *names[e.cbutton.button]) input.SetKey(names[e.cbutton.button], down);
-                if (!down) break;
-                switch (e.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_A: Confirm(engine); break;
-                    case SDL_CONTROLLER_BUTTON_B:
-                    case SDL_CONTROLLER_BUTTON_START: Back(engine); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP: focus_.Move(engine, MenuFocus::Direction::Up); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus_.Move(engine, MenuFocus::Direction::Down); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus_.Move(engine, MenuFocus::Direction::Left); break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus_.Move(engine, MenuFocus::Direction::Right); break;
-                    default: break;
+                if (e.cbutton.button < std::size(names) && *names[e.cbutton.button]) {
+                    input.SetKey(names[e.cbutton.button], e.type == SDL_CONTROLLERBUTTONDOWN);
                 }
                 break;
             }
@@ -389,8 +323,8 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && minimised_) {
                     minimised_ = false;
                     engine.SetApplicationPaused(false);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pauseOnFocusLoss_ && !engine.ads().showing()) {
-                    engine.ui().PressFirstOf({ButtonRole::Pause});
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    input.SetFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) {
                     NoteWindowed();
                 }
@@ -413,7 +347,6 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
 
 void SdlFrontend::Draw(Engine& engine) {
     ++frame_;
-    touchControls_.AfterFrame(engine);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
     SDL_RenderClear(renderer_);
     int w, h;
@@ -437,20 +370,19 @@ void SdlFrontend::Draw(Engine& engine) {
         world_->Draw(renderer_, engine, *c, {ix, iy, iw, ih}, false, clock);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    DrawCanvas(engine);
-    // Text textures unused for a while go, so a changing label does not pile them up.
-    std::erase_if(texts_, [this](auto& entry) {
-        if (frame_ - entry.second.lastUsed < 120) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
-    // A sprite's texture lives as long as the sprite: once nothing holds the picture, it goes.
-    std::erase_if(sprites_, [](auto& entry) {
-        if (!entry.second.sprite.expired()) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+    int ox, oy;
+    float scale;
+    Layout(ox, oy, scale);
+    // The city map steps aside from the target where it stands on screen.
+    float tx = 0, ty = 0;
+    Vec2 target;
+    bool hasTarget = world_->targetArrow().Target(tx, ty);
+    if (hasTarget) target = {(tx - ox) / scale, (ty - oy) / scale};
+    canvas_->Draw(engine, ox, oy, scale, hasTarget ? &target : nullptr, frame_);
+    canvas_->EndFrame(frame_);
 }
+
+std::size_t SdlFrontend::spriteTextureCount() const { return canvas_->spriteTextureCount(); }
 
 void SdlFrontend::Present() {
     SDL_RenderPresent(renderer_);
@@ -476,123 +408,4 @@ std::string SdlFrontend::Screenshot(const std::string& file) {
     if (pixels.empty()) return std::string("cannot read the frame: ") + SDL_GetError();
     if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) return "cannot write " + file;
     return {};
-}
-
-SDL_Texture* SdlFrontend::TextTexture(const std::string& text, int size, int wrap, int& w, int& h) {
-    auto key = std::make_tuple(text, size, wrap);
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
-        w = it->second.w;
-        h = it->second.h;
-        return it->second.texture;
-    }
-    _TTF_Font*& font = fonts_[size];
-    if (!font) {
-        const char* path = std::getenv("PIZZACAB_FONT");
-        font = TTF_OpenFont(path && *path ? path : kDefaultFont, size);
-        if (!font) return nullptr;
-    }
-    // Wrapped to the label's width, so that a long line of the call stays in its box.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    w = surface->w;
-    h = surface->h;
-    SDL_FreeSurface(surface);
-    texts_[key] = {texture, w, h, frame_};
-    return texture;
-}
-
-SDL_Texture* SdlFrontend::SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
-    if (auto it = sprites_.find(sprite->id()); it != sprites_.end()) return it->second.texture;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width(), sprite->height());
-    if (texture && SDL_UpdateTexture(texture, nullptr, sprite->rgba().data(), sprite->width() * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        // Pictures are shown larger or smaller than they are: smooth, not blocky.
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
-        SDL_Log("cannot make a texture for a %d x %d sprite: %s", sprite->width(), sprite->height(), SDL_GetError());
-    }
-    sprites_[sprite->id()] = {sprite, texture};
-    return texture;
-}
-
-void SdlFrontend::DrawCanvas(Engine& engine) {
-    int ox, oy;
-    float scale;
-    Layout(ox, oy, scale);
-    Button* focused = focus_.Current(engine);
-    Button* hovered = engine.ui().ButtonAt(engine.input().pointerPosition());
-    bool drivingButtonsShown = touchControls_.shown();
-    const std::vector<const UiWidget*>& widgets = engine.ui().Widgets();
-    // The city map steps aside from the target and hides under dialogs (see MapPainter::Place).
-    float tx = 0, ty = 0;
-    bool hasTarget = world_->targetArrow().Target(tx, ty);
-    Vec2 target{(tx - ox) / scale, (ty - oy) / scale};
-    CanvasRect mapPlace;
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        const UiWidget* widget = widgets[i];
-        if (!drivingButtonsShown && TouchControls::IsDrivingButton(*widget)) continue;
-        if (widget->cityMap && !MapPainter::Place(engine, widgets, i, hasTarget ? &target : nullptr, mapPlace)) continue;
-        SceneNode* node = widget->node;
-        CanvasRect r = widget->cityMap ? mapPlace : UiRect::RectOf(*node);
-        float x = ox + r.min.x * scale, y = oy + r.min.y * scale, w = r.size.x * scale, h = r.size.y * scale;
-        if (const Image* image = widget->image; image && image->enabled && !widget->isCanvas()) {
-            Color c = image->color;
-            if (const Button* b = widget->button) {
-                // A button that cannot be pressed is darker, not see-through: nothing behind it
-                // (the showroom's car, another card) shows through a locked tile.
-                float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
-                c = {c.r * k, c.g * k, c.b * k, c.a};
-            }
-            float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-            if (image->track.a > 0) FillRect(renderer_, x, y, w, h, ToSdl(image->track, image->opacity()));
-            if (!image->sprite) {
-                FillRect(renderer_, x, y, w * fill, h, ToSdl(c, image->opacity()));
-            } else if (SDL_Texture* t = SpriteTexture(image->sprite); t && fill > 0) {
-                // The colour tints the picture and the opacity fades it; a partial fill shows
-                // the left part of the picture, not the whole of it squeezed.
-                SDL_Color tint = ToSdl(c, image->opacity());
-                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-                SDL_SetTextureAlphaMod(t, tint.a);
-                SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(image->sprite->width() * fill))), image->sprite->height()};
-                SDL_FRect dst{x, y, w * fill, h};
-                SDL_RenderCopyF(renderer_, t, &src, &dst);
-            }
-        }
-        // The map goes over its backdrop, under the node's label and anything later.
-        if (widget->cityMap) map_.Draw(renderer_, engine, *widget->cityMap, x, y, w, h);
-        if (focused && node == &focused->node()) {
-            SDL_Color ring{255, 255, 255, 255};
-            float t = std::max(2.0f, 4 * scale);
-            FillRect(renderer_, x - t, y - t, w + 2 * t, t, ring);
-            FillRect(renderer_, x - t, y + h, w + 2 * t, t, ring);
-            FillRect(renderer_, x - t, y, t, h, ring);
-            FillRect(renderer_, x + w, y, t, h, ring);
-        }
-        if (const Slider* slider = widget->slider) {
-            FillRect(renderer_, x, y + h * 0.4f, w, h * 0.2f, SDL_Color{40, 44, 52, 255});
-            FillRect(renderer_, x, y + h * 0.4f, w * slider->normalizedValue(), h * 0.2f, SDL_Color{255, 205, 30, 255});
-            if (slider->handle) {
-                FillRect(renderer_, x + w * slider->normalizedValue() - h * 0.3f, y + h * 0.2f, h * 0.6f, h * 0.6f,
-                         SDL_Color{240, 240, 240, 255});
-            }
-        }
-        if (const Text* text = widget->text; text && text->enabled && !text->text.empty()) {
-            int tw = 0, th = 0;
-            int px = std::max(6, static_cast<int>(text->fontSize * scale));
-            if (SDL_Texture* t = TextTexture(text->text, px, std::max(1, static_cast<int>(w)), tw, th)) {
-                SDL_Color c = ToSdl(text->color);
-                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(t, c.a);
-                float tx = text->alignment == Text::Align::Left ? x : text->alignment == Text::Align::Right ? x + w - tw : x + (w - tw) / 2;
-                SDL_FRect dst{tx, y + (h - th) / 2, static_cast<float>(tw), static_cast<float>(th)};
-                SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-            }
-        }
-    }
 }

@@ -22,7 +22,9 @@ Engine::Engine(EngineOptions options)
       physics_(*this),
       routines_(time_, log_),
       loadingScreen_(*this, options.loadingSeconds),
-      ui_(*this) {
+      ui_(*this),
+      playerInput_(*this, settings_.Get(EngineSettings::kPauseOnFocusLoss),
+                   settings_.Get(EngineSettings::kTouchControls) == "always") {
     if (current_) throw std::logic_error("only one Engine may run at a time");
     current_ = this;
     log_.SetEcho(options.echoLog);
@@ -362,7 +364,7 @@ void Engine::Frame(double unscaledStep) {
     inFrame_ = true;
     time_.BeginFrame(unscaledStep);
     audio_.Advance(unscaledStep);
-    ui_.Dispatch(input_.pointerEvents());
+    playerInput_.Step();
     web_->Poll();
     pictures_->Poll();
     network_->Poll();

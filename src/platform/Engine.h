@@ -8,7 +8,8 @@
 //   nodes          Instantiate(), Destroy(), DestroyImmediate(), DontDestroyOnLoad(), Find...()
 //   the frame      Frame(step): one frame of the order below
 //
-// One frame: pointer input to the UI; web transfers, decoded pictures, network answers and ad
+// One frame: the input step (PlayerInput: taps to the UI, then what each key, pad button and
+// focus change means to the screens); web transfers, decoded pictures, network answers and ad
 // network events; physics steps (per accrued 0.02 s of scaled time: FixedUpdate, the world step,
 // then trigger and contact events); Start for components not yet started; Update; tweens;
 // routines due this frame; LateUpdate; end of frame: deferred destroys, scene-load transitions,
@@ -53,6 +54,7 @@
 #include "platform/net/Web.h"
 #include "platform/detail/StepList.h"
 #include "platform/detail/TagIndex.h"
+#include "platform/ui/PlayerInput.h"
 #include "platform/ui/UiSystem.h"
 
 struct EngineOptions {
@@ -103,6 +105,9 @@ public:
     LoadingScreen& loadingScreen() { return loadingScreen_; }
     RoutineScheduler& routines() { return routines_; }
     UiSystem& ui() { return ui_; }
+    // What the player's keys, pad buttons, taps and the window's focus mean to the screens: the
+    // keys' highlight and the touch controls that the frontend draws.
+    PlayerInput& playerInput() { return playerInput_; }
     // What the frontend draws of the world: the active shapes, cameras and map markers.
     const DrawLists& drawLists() const { return drawLists_; }
     Web& web() { return *web_; }
@@ -217,6 +222,7 @@ private:
     LoadingScreen loadingScreen_;
     SceneRegistry registry_;
     UiSystem ui_;
+    PlayerInput playerInput_;
     DrawLists drawLists_;
     detail::DrawnKindCache drawnKinds_;
     detail::TagIndex tagIndex_;  // before the scenes, whose nodes leave it as they go

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/detail/KeyNames.h"
+
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -16,6 +18,18 @@ typename Map::mapped_type& Entry(Map& map, std::string_view name) {
 
 }  // namespace
 
+bool Input::SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool Input::IsKeyName(std::string_view name) {
+    return std::ranges::any_of(detail::KeyNames(), [&](std::string_view known) { return SameName(known, name); });
+}
+
+bool Input::IsPadButtonName(std::string_view name) {
+    return std::ranges::any_of(detail::PadButtonNames(), [&](std::string_view known) { return SameName(known, name); });
+}
+
 bool Input::CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return Lower(x) < Lower(y); });
@@ -28,6 +42,7 @@ void Input::SetKey(std::string_view name, bool down) {
     if (down && !k.held) {
         k.down = true;
         anyDown_ = true;
+        events_.push_back({Event::Kind::Press, std::string(name)});
     }
     if (!down && k.held) k.up = true;
     k.held = down;
@@ -35,8 +50,16 @@ void Input::SetKey(std::string_view name, bool down) {
 }
 
 void Input::TapKey(std::string_view name) {
+    // A second tap in one frame is a second press, as two presses of a key between two frames are.
+    if (auto it = keys_.find(name); it != keys_.end() && it->second.held && it->second.releaseAtEnd) SetKey(name, false);
     SetKey(name, true);
     Entry(keys_, name).releaseAtEnd = true;
+}
+
+void Input::SetFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    events_.push_back({focused ? Event::Kind::FocusGained : Event::Kind::FocusLost, {}});
 }
 
 void Input::PointerDown(Vec2 position) {
@@ -81,6 +104,7 @@ void Input::EndFrame() {
         }
     }
     pointerEvents_.clear();
+    events_.clear();
     anyDown_ = false;
     pressesTaken_ = false;
 }

@@ -9,17 +9,33 @@
 
 // What the player pressed. The front end (or the script player) feeds it before a frame; the
 // engine reads it during the frame and forgets the frame's edges at its end. Key names are SDL's
-// ("Up", "Space", "Return", "W", ...), compared without regard to case.
+// ("Up", "Space", "Return", "W", ...), pad buttons the window's ("PadA", "DPadUp", ...; see
+// PadButtonNames), compared without regard to case. What a key means to the menus and cards
+// (Escape backs out, Return presses the highlight) is decided in the frame (PlayerInput), the
+// same for a key fed by the window and by a script.
 class Input {
 public:
     struct PointerEvent {
         enum class Kind { Down, Up } kind;
         Vec2 position;  // canvas coordinates
     };
+    // What happened since the last frame, in the order it came: each key or pad button that went
+    // down (a held key is no new press), and the window's focus going and coming back.
+    struct Event {
+        enum class Kind { Press, FocusLost, FocusGained } kind;
+        std::string key;  // Press: the name as fed
+    };
+
+    // The names a script may press: SDL's key names, and the pad buttons the window feeds.
+    static bool IsKeyName(std::string_view name);
+    static bool IsPadButtonName(std::string_view name);
+    // Two names of one key: the same but for case.
+    static bool SameName(std::string_view a, std::string_view b);
 
     // Feeding.
     void SetKey(std::string_view name, bool down);
-    // Down in this frame and up again at its end: a press shorter than a frame.
+    // Down in this frame and up again at its end: a press shorter than a frame. Each tap is a
+    // press of its own (events()), two in one frame too.
     void TapKey(std::string_view name);
     void PointerDown(Vec2 position);
     void PointerUp(Vec2 position);
@@ -30,6 +46,8 @@ public:
         PointerDown(position);
         PointerUp(position);
     }
+    // The window lost the keyboard's focus (another window took it), or got it back.
+    void SetFocus(bool focused);
 
     // While blocked (a full-screen ad covers the game), the game reads no key, axis or any-key
     // press; what is fed is still kept, and pointer taps still reach the UI on top. The presses of
@@ -55,6 +73,9 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointer_; }
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    // Read whether or not the input is blocked: an ad's card answers its keys.
+    const std::vector<Event>& events() const { return events_; }
+    bool focused() const { return focused_; }
 
 private:
     friend class Engine;
@@ -75,9 +96,11 @@ private:
     std::map<std::string, KeyState, CaseBlindLess> keys_;
     std::map<std::string, float, CaseBlindLess> axes_;
     std::vector<PointerEvent> pointerEvents_;
+    std::vector<Event> events_;
     Vec2 pointer_;
     bool pointerHeld_ = false;
     bool anyDown_ = false;
     bool blocked_ = false;
     bool pressesTaken_ = false;  // this frame's presses went to an ad that has just closed
+    bool focused_ = true;
 };

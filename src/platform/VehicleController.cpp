@@ -24,16 +24,28 @@ float VehicleController::speed() const { return body_ ? Dot(body_->velocity(), n
 
 VehicleController::Commands VehicleController::ReadPlayer() const {
     const Input& in = engine().input();
+    bool forward = in.GetKey("Up") || in.GetKey("W") || in.GetKey("DPadUp");
+    bool back = in.GetKey("Down") || in.GetKey("S") || in.GetKey("DPadDown");
+    bool left = in.GetKey("Left") || in.GetKey("A") || in.GetKey("DPadLeft");
+    bool right = in.GetKey("Right") || in.GetKey("D") || in.GetKey("DPadRight");
+    bool handbrake = in.GetKey("Space");
+    float triggerRight = in.GetAxis("TriggerRight"), triggerLeft = in.GetAxis("TriggerLeft"), steerAxis = in.GetAxis("LeftX");
+    // The keys and the pad drive only while the car's on-screen controls (where it has them) can
+    // be reached: a card over them (the pause card, a level's end) takes the arrows for its
+    // highlight, as it takes the taps. Asked only while something is held, as it walks the UI.
+    bool held = forward || back || left || right || handbrake || triggerRight != 0 || triggerLeft != 0 || steerAxis != 0;
+    if (held && accelerateButton && accelerateButton->node().activeInHierarchy() && !engine().ui().Reachable(*accelerateButton)) {
+        forward = back = left = right = handbrake = false;
+        triggerRight = triggerLeft = steerAxis = 0;
+    }
     Commands c;
-    bool forward = in.GetKey("Up") || in.GetKey("W") || Held(accelerateButton) || in.GetKey("DPadUp");
-    bool back = in.GetKey("Down") || in.GetKey("S") || Held(brakeButton) || in.GetKey("DPadDown");
-    c.throttle = std::clamp((forward ? 1.0f : 0.0f) - (back ? 1.0f : 0.0f) + in.GetAxis("TriggerRight") -
-                                in.GetAxis("TriggerLeft"),
-                            -1.0f, 1.0f);
-    bool left = in.GetKey("Left") || in.GetKey("A") || Held(steerLeftButton) || in.GetKey("DPadLeft");
-    bool right = in.GetKey("Right") || in.GetKey("D") || Held(steerRightButton) || in.GetKey("DPadRight");
-    c.steer = std::clamp((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f) + in.GetAxis("LeftX"), -1.0f, 1.0f);
-    c.handbrake = in.GetKey("Space");
+    forward = forward || Held(accelerateButton);
+    back = back || Held(brakeButton);
+    left = left || Held(steerLeftButton);
+    right = right || Held(steerRightButton);
+    c.throttle = std::clamp((forward ? 1.0f : 0.0f) - (back ? 1.0f : 0.0f) + triggerRight - triggerLeft, -1.0f, 1.0f);
+    c.steer = std::clamp((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f) + steerAxis, -1.0f, 1.0f);
+    c.handbrake = handbrake;
     return c;
 }
 

@@ -177,8 +177,10 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ModalScreens made;
     c.pauseScreen = &Screen(canvas, "pauseScreen", palette::kDeepShade);
     SceneNode& pause = Card(*c.pauseScreen, "pausePanel", "PAUSED", {520, 520});
-    IconButton(pause, "btn.Resume", "Resume", ui::glyph::kPlay, {kCentre, {0, -95}, {340, 84}}, [&c] { c.Resume(); }, palette::kGood)
-        .role = ButtonRole::Resume;
+    Button& resume =
+        IconButton(pause, "btn.Resume", "Resume", ui::glyph::kPlay, {kCentre, {0, -95}, {340, 84}}, [&c] { c.Resume(); }, palette::kGood);
+    resume.role = ButtonRole::Resume;
+    resume.mainAction = true;
     IconButton(pause, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {0, 5}, {300, 70}}, [&c] { c.Restart(); });
     IconButton(pause, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {0, 90}, {300, 70}}, [&c] { c.Home(); });
     made.showControls =
@@ -190,11 +192,14 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     c.levelcompleteScreen = &Screen(canvas, "levelcompleteScreen", palette::kDeepShade);
     SceneNode& done = Card(*c.levelcompleteScreen, "completePanel", "LEVEL COMPLETE", {620, 520});
     Earnings(done, {kCentre, {0, -105}, {600, 90}}, ui::type::kBody).AddComponent<LevelSummary>();
-    c.nextlevelbtn = &IconButton(done, "btn.NextLevel", "Next", ui::glyph::kNext, {kCentre, {0, 0}, {400, 90}},
-                                 [&c] { c.NextLevel(); }, palette::kGood)
-                          .node();
+    Button& next =
+        IconButton(done, "btn.NextLevel", "Next", ui::glyph::kNext, {kCentre, {0, 0}, {400, 90}}, [&c] { c.NextLevel(); }, palette::kGood);
+    next.mainAction = true;
+    c.nextlevelbtn = &next.node();
     IconButton(done, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {-140, 105}, {260, 70}}, [&c] { c.Restart(); });
-    IconButton(done, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {140, 105}, {260, 70}}, [&c] { c.Home(); });
+    // Escape leaves a level's end for the menus, as Back leaves a menu panel.
+    IconButton(done, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {140, 105}, {260, 70}}, [&c] { c.Home(); }).role =
+        ButtonRole::Back;
     IconButton(done, "btn.ShowRateScreen", "Rate us", ui::glyph::kStar, {kCentre, {0, 200}, {280, 56}}, [&c] { c.ShowRateScreen(); },
                palette::kQuiet);
     AddAdCaller(*c.levelcompleteScreen, AdLocation::GameEnd);
@@ -205,8 +210,10 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     made.failReason =
         ui::Label(failed, "failReason", "", {kCentre, {0, -95}, {520, 50}}, ui::type::kBody, palette::kBad).GetComponent<Text>();
     IconButton(failed, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {0, 80}, {400, 90}}, [&c] { c.Restart(); },
-               palette::kGood);
-    IconButton(failed, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {0, 175}, {260, 64}}, [&c] { c.Home(); });
+               palette::kGood)
+        .mainAction = true;
+    IconButton(failed, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {0, 175}, {260, 64}}, [&c] { c.Home(); }).role =
+        ButtonRole::Back;
     AddAdCaller(*c.levelfailScreen, AdLocation::GameEnd);
 
     c.rateScreen = &Screen(canvas, "rateScreen", palette::kDeepShade);
@@ -215,7 +222,8 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
     ui::Label(rate, "rateText", "Rate us in the store!", {kCentre, {0, -10}, {520, 60}}, ui::type::kBody);
     IconButton(rate, "btn.Rate", "Rate", ui::glyph::kStar, {kCentre, {-140, 100}, {240, 70}}, [&c] { c.Rate(); }, palette::kGood);
     IconButton(rate, "btn.NotNow", "Not now", ui::glyph::kCross, {kCentre, {140, 100}, {240, 70}}, [&c] { c.NotNow(); },
-               palette::kQuiet);
+               palette::kQuiet)
+        .role = ButtonRole::Decline;
     ui::Label(rate, "rateStars", "\u2605 \u2605 \u2605 \u2605 \u2605", {kCentre, {0, -105}, {520, 80}}, ui::type::kTitle,
               palette::kTaxiYellow);
 
@@ -252,9 +260,11 @@ void BuildCallWindow(SceneNode& canvas, GamePlayScript& c) {
     ui::Label(*c.ConversationDialogbox, "callText", "", {kCentre, {-100, 0}, {800, 140}}, ui::type::kBody);
     c.ConversationDialogbox->SetActive(false);
     // Inside the call's box, at its right end, beside the caller's words.
-    ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-220, -140}, {180, 70}},
-                   [&c] { c.OkGotIt(); }, palette::kGood)
-        .role = ButtonRole::AcknowledgeCall;
+    Button& gotIt = ui::MakeButton(*c.ConversationPanelWindow, "btn.OkGotIt", "Got it", {kBottomRight, {-220, -140}, {180, 70}},
+                                   [&c] { c.OkGotIt(); }, palette::kGood);
+    gotIt.role = ButtonRole::AcknowledgeCall;
+    // Above the pause button in the drawing order, which the keys' highlight would take first.
+    gotIt.mainAction = true;
 }
 
 // Bottom centre, between the two clusters of driving buttons and above the banner.

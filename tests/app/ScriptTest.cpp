@@ -181,6 +181,20 @@ TEST(ScriptParseTest, MistakesAreReportedWithTheirLine) {
         {"expect text t is \"open", "s:1: a quoted text is not closed"},
         {"until scene is Demo within", "s:1: missing the seconds"},
         {"key Space hold", "s:1: expected down, up or tap, got 'hold'"},
+        // Only what the window can feed: a name it never sends would press nothing, silently.
+        {"key NOSUCH tap", "s:1: unknown key 'NOSUCH' (SDL's key names: Up, Left, Space, Escape, Return, W, F1, ...)"},
+        {"key Enter tap", "s:1: unknown key 'Enter' (SDL's key names: Up, Left, Space, Escape, Return, W, F1, ...)"},
+        {"key PadA tap", "s:1: unknown key 'PadA' (SDL's key names: Up, Left, Space, Escape, Return, W, F1, ...)"},
+        {"pad Escape tap",
+         "s:1: unknown pad button 'Escape' (PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, DPadUp, DPadDown, "
+         "DPadLeft, DPadRight)"},
+        {"pad PadZ down",
+         "s:1: unknown pad button 'PadZ' (PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, DPadUp, DPadDown, "
+         "DPadLeft, DPadRight)"},
+        {"pad PadA press", "s:1: expected down, up or tap, got 'press'"},
+        {"pad", "s:1: missing a pad button"},
+        {"focus away", "s:1: expected lost or gained, got 'away'"},
+        {"focus lost again", "s:1: unexpected 'again' at the end"},
         {"expect pref Coins in 5", "s:1: expected a range A..B, got '5'"},
         {"expect weather is fine", "s:1: unknown condition 'weather'"},
         {"quit now", "s:1: unexpected 'now' at the end"},
@@ -223,6 +237,21 @@ TEST(ScriptParseTest, WaitsOfADayTapsAtTheEdgesAndTheFirstAndLastModeAreAccepted
     EXPECT_EQ(s.commands[2].y, 100000);
     EXPECT_EQ(s.commands[3].count, 1);
     EXPECT_EQ(s.commands[4].count, 4);
+}
+
+// Key names are SDL's in any case, a name with a blank quoted; pad buttons are the window's.
+TEST(ScriptParseTest, KeysPadButtonsAndTheFocusAreRead) {
+    Script s = ParseScript("s", "key escape tap\nkey \"Keypad Enter\" down\npad dpadup up\nfocus lost\nfocus gained\n");
+    ASSERT_EQ(s.commands.size(), 5u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::Key);
+    EXPECT_EQ(s.commands[0].name, "escape");
+    EXPECT_EQ(s.commands[1].name, "Keypad Enter");
+    EXPECT_EQ(s.commands[1].action, "down");
+    EXPECT_EQ(s.commands[2].kind, ScriptCommand::Kind::Pad);
+    EXPECT_EQ(s.commands[2].action, "up");
+    EXPECT_EQ(s.commands[3].kind, ScriptCommand::Kind::Focus);
+    EXPECT_FALSE(s.commands[3].on);
+    EXPECT_TRUE(s.commands[4].on);
 }
 
 TEST(ScriptParseTest, CommentsBlankLinesAndQuotedTextsAreRead) {

@@ -47,7 +47,7 @@ protected:
     }
     void SetUp() override {
         std::string why;
-        window = SdlFrontend::Open({kWidth, kHeight, false, true, ""}, why);
+        window = SdlFrontend::Open({kWidth, kHeight, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
 

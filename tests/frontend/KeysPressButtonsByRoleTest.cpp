@@ -50,7 +50,7 @@ protected:
     }
     void Open() {
         std::string why;
-        window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
+        window = SdlFrontend::Open({1280, 720, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     void Build(std::vector<Made> made) {
@@ -98,9 +98,11 @@ TEST_F(KeysPressButtonsByRoleTest, AKeyPressesTheButtonOfItsRoleWhateverItsName)
     }
 }
 
+// While the driving controls can be reached there is no highlight for Return to press: only a
+// role answers a key.
 TEST_F(KeysPressButtonsByRoleTest, ANameAloneNoLongerAnswersAKey) {
     Open();
-    Build({{"btn.Pause", ButtonRole::None}, {"btn.OK_ButtonPressed", ButtonRole::None}});
+    Build({{"btn.Pause", ButtonRole::None}, {"btn.OK_ButtonPressed", ButtonRole::None}, {"pedal", ButtonRole::Accelerate}});
     Key(SDLK_ESCAPE);
     Key(SDLK_RETURN);
     EXPECT_TRUE(pressed.empty());
@@ -108,7 +110,8 @@ TEST_F(KeysPressButtonsByRoleTest, ANameAloneNoLongerAnswersAKey) {
 
 // Each key tries its roles in a fixed order: the card over a screen before the screen, the
 // screen before the menu under it. The buttons stand in the opposite order in the hierarchy, so
-// the order pressed is the keys' own.
+// the order pressed is the keys' own. Return's roles are for what shows over the road, with an
+// accelerator in reach (and so no highlight, which Return would press first).
 TEST_F(KeysPressButtonsByRoleTest, EachKeyTriesItsRolesInOrder) {
     Open();
     struct Chain {
@@ -117,7 +120,7 @@ TEST_F(KeysPressButtonsByRoleTest, EachKeyTriesItsRolesInOrder) {
     };
     for (const Chain& chain :
          {Chain{SDLK_ESCAPE, {ButtonRole::CloseCard, ButtonRole::DismissHint, ButtonRole::Resume, ButtonRole::Pause,
-                              ButtonRole::Decline, ButtonRole::Back}},
+                              ButtonRole::Decline, ButtonRole::Back, ButtonRole::Acknowledge}},
           Chain{SDLK_RETURN,
                 {ButtonRole::DismissHint, ButtonRole::Acknowledge, ButtonRole::AcknowledgeCall, ButtonRole::CloseNotice}}}) {
         SCOPED_TRACE(SDL_GetKeyName(chain.code));
@@ -127,6 +130,7 @@ TEST_F(KeysPressButtonsByRoleTest, EachKeyTriesItsRolesInOrder) {
             expected.push_back("button." + std::to_string(i));
             made.insert(made.begin(), Made{expected.back(), chain.roles[i]});
         }
+        if (chain.code == SDLK_RETURN) made.push_back({"pedal", ButtonRole::Accelerate});
         Build(made);
         for (std::size_t i = 0; i < chain.roles.size(); ++i) Key(chain.code);
         EXPECT_EQ(pressed, expected);

@@ -45,7 +45,7 @@ protected:
     }
     void SetUp() override {
         std::string why;
-        window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
+        window = SdlFrontend::Open({1280, 720, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     // Pixels of the street's colour in a region of the frame drawn last.

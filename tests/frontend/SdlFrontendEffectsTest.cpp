@@ -37,7 +37,7 @@ protected:
     }
     void SetUp() override {
         std::string why;
-        window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
+        window = SdlFrontend::Open({1280, 720, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     void Frames(int n) {

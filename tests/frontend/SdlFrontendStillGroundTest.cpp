@@ -40,7 +40,7 @@ protected:
     }
     void SetUp() override {
         std::string why;
-        window = SdlFrontend::Open({320, 180, false, true, ""}, why);
+        window = SdlFrontend::Open({320, 180, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     void Frames(int n) {

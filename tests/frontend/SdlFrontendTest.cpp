@@ -45,7 +45,7 @@ protected:
 
     void Open(int w, int h) {
         std::string why;
-        window = SdlFrontend::Open({w, h, false, true, ""}, why);
+        window = SdlFrontend::Open({w, h, false, ""}, why);
         ASSERT_NE(window, nullptr) << why;
     }
     // A key pressed and let go, then a frame.
@@ -226,45 +226,35 @@ TEST_F(SdlFrontendTest, TheHudShowsWholeAtEveryWindowSize) {
 }
 
 // The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
-// them, a tap brings them back; the "always" setting keeps them.
+// them, a tap brings them back (the "always" setting, which keeps them, is tested with the scenes).
 TEST_F(SdlFrontendTest, DrivingButtonsHideAfterKeyboardDrivingAndComeBackWithATap) {
-    for (bool always : {false, true}) {
-        SCOPED_TRACE(always);
-        std::string why;
-        window = SdlFrontend::Open({1280, 720, false, true, "", always}, why);
-        ASSERT_NE(window, nullptr) << why;
-        GameConstants::currentMode = 1;
-        engine.LoadScene("_GamePlay");
-        Frames(2);
-        // The accelerator: green, 130 x 130 at the bottom right.
-        auto accelerator = [&] { return Snap().Count(1130, 570, 1240, 680, 77, 204, 89, 30); };
-        ASSERT_GT(accelerator(), 5000);
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_UP;
-        SDL_PushEvent(&e);
-        Frames(174);  // 2.9 s of driving
-        EXPECT_GT(accelerator(), 5000) << "hidden too soon";
-        Frames(12);   // 3.1 s
-        if (always) {
-            EXPECT_GT(accelerator(), 5000);
-        } else {
-            EXPECT_EQ(accelerator(), 0) << "still shown after 3 s of keyboard driving";
-        }
-        e.type = SDL_KEYUP;
-        SDL_PushEvent(&e);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event tap{};
-            tap.type = type;
-            tap.button.button = SDL_BUTTON_LEFT;
-            tap.button.x = 640;
-            tap.button.y = 200;
-            SDL_PushEvent(&tap);
-        }
-        Frames(1);
-        EXPECT_GT(accelerator(), 5000) << "a tap shows them again";
-        window.reset();
+    Open(1280, 720);
+    GameConstants::currentMode = 1;
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    // The accelerator: green, 130 x 130 at the bottom right.
+    auto accelerator = [&] { return Snap().Count(1130, 570, 1240, 680, 77, 204, 89, 30); };
+    ASSERT_GT(accelerator(), 5000);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_UP;
+    SDL_PushEvent(&e);
+    Frames(174);  // 2.9 s of driving
+    EXPECT_GT(accelerator(), 5000) << "hidden too soon";
+    Frames(12);   // 3.1 s
+    EXPECT_EQ(accelerator(), 0) << "still shown after 3 s of keyboard driving";
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event tap{};
+        tap.type = type;
+        tap.button.button = SDL_BUTTON_LEFT;
+        tap.button.x = 640;
+        tap.button.y = 200;
+        SDL_PushEvent(&tap);
     }
+    Frames(1);
+    EXPECT_GT(accelerator(), 5000) << "a tap shows them again";
 }
 
 // The rating prompt opens over the level-complete card and hides all of it: no strip of the
@@ -279,11 +269,11 @@ TEST_F(SdlFrontendTest, TheRatingPromptCoversTheCardItOpensOver) {
     Frames(1);
     Picture shot = Snap();
     // The level-complete card's "Rate us" button stands at 500..780 x 532..588, below the
-    // prompt's own buttons (which end at 495), and the card itself reaches down to 620: there only
-    // the prompt's plain card may show.
-    const int strip = (950 - 330) * (620 - 500);
-    EXPECT_EQ(shot.Count(330, 500, 950, 620, 25, 31, 46, 4), strip);  // opaque: nothing shows through
-    EXPECT_EQ(shot.Count(330, 500, 950, 620, 255, 204, 25, 60), 0);
+    // prompt's own buttons (which end at 495, the keys' highlight round its Rate at 503), and the
+    // card itself reaches down to 620: there only the prompt's plain card may show.
+    const int strip = (950 - 330) * (620 - 504);
+    EXPECT_EQ(shot.Count(330, 504, 950, 620, 25, 31, 46, 4), strip);  // opaque: nothing shows through
+    EXPECT_EQ(shot.Count(330, 504, 950, 620, 255, 204, 25, 60), 0);
 }
 
 // The loading screen's bar fills in yellow and carries no white handle at its end.
@@ -408,9 +398,10 @@ TEST_F(SdlFrontendTest, MenusArePlayableWithTheKeyboardAlone) {
     engine.LoadScene("_MainMenu");
     Frames(2);
     auto active = [&](const char* path) { return engine.Find(path)->activeInHierarchy(); };
-    Key(SDLK_DOWN);  // the highlight appears on the button nearest the centre, PLAY
+    // The highlight stands on the start screen's first button, PLAY, before any key.
     Picture shot = Snap();
-    EXPECT_GT(shot.Count(250, 311, 500, 315, 255, 255, 255, 10), 800) << "a white frame above PLAY";
+    EXPECT_GT(shot.Count(250, 307, 500, 311, 255, 255, 255, 10), 800) << "a white frame above PLAY";
+    EXPECT_GT(shot.Count(250, 311, 500, 315, 20, 22, 28, 10), 800) << "a dark one inside it";
     Key(SDLK_RETURN);
     EXPECT_TRUE(active("Canvas/_LSSobject"));
     Key(SDLK_ESCAPE);
@@ -449,7 +440,7 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
         std::size_t from = engine.log().lines().size();
         std::string why;
         window.reset();
-        window = SdlFrontend::Open({320, 180, false, true, folder.string()}, why);
+        window = SdlFrontend::Open({320, 180, false, folder.string()}, why);
         ASSERT_NE(window, nullptr) << why;
         engine.LoadScene("_MainMenu");
         Frames(2);
@@ -466,7 +457,7 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
             // The next run's pictures (here a second window, as another start would open) are
             // new files beside them: the earlier ones stay as they were.
             window.reset();
-            window = SdlFrontend::Open({320, 180, false, true, folder.string()}, why);
+            window = SdlFrontend::Open({320, 180, false, folder.string()}, why);
             ASSERT_NE(window, nullptr) << why;
             Frames(1);
             Key(SDLK_F12);
@@ -484,7 +475,7 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
     std::size_t from = engine.log().lines().size();
     std::string why;
     window.reset();
-    window = SdlFrontend::Open({320, 180, false, true, ""}, why);
+    window = SdlFrontend::Open({320, 180, false, ""}, why);
     ASSERT_NE(window, nullptr) << why;
     Key(SDLK_F12);
     EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: not saved, this run has no data directory"), 1);

@@ -32,7 +32,7 @@ TEST(TargetArrowTest, PointsAllRoundTheTaxiAndNeverUnderTheHud) {
     });
     engine.LoadScene("arrow");
     std::string why;
-    std::unique_ptr<SdlFrontend> window = SdlFrontend::Open({1280, 720, false, true, ""}, why);
+    std::unique_ptr<SdlFrontend> window = SdlFrontend::Open({1280, 720, false, ""}, why);
     ASSERT_NE(window, nullptr) << why;
     SDL_Renderer* renderer = window->renderer();
     // The driving view at 30 pixels a metre, north up, centred on the taxi.

@@ -28,7 +28,7 @@ protected:
 
     // Opens the window as the game does at a start: with what window.json remembers, if anything.
     void Open(int w = 1280, int h = 720) {
-        SdlFrontend::Options options{w, h, false, true, ""};
+        SdlFrontend::Options options{w, h, false, ""};
         options.windowStateDirectory = temp.path().string();
         options.log = &engine.log();
         if (std::optional<WindowState> left = WindowStateFile(temp.path()).Read(engine.log())) {

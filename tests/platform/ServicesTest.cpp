@@ -94,6 +94,39 @@ TEST(InputTest, EdgesLastOneFrameAndTapsReleaseAtTheEndOfTheirFrame) {
     EXPECT_TRUE(input.anyKeyDown());
 }
 
+// The UI hears each press in the order it came (PlayerInput reads them): two taps of a key
+// before one frame are two presses, as a key pressed twice between two frames is; a held key
+// and the focus coming back when it never went are none.
+TEST(InputTest, EachPressAndFocusChangeIsAnEventInItsOrder) {
+    EngineOptions o;
+    o.echoLog = false;
+    Engine engine(std::move(o));
+    Input& input = engine.input();
+    auto events = [&] {
+        std::string seen;
+        for (const Input::Event& e : input.events()) {
+            seen += e.kind == Input::Event::Kind::Press ? e.key : e.kind == Input::Event::Kind::FocusLost ? "lost" : "gained";
+            seen += " ";
+        }
+        return seen;
+    };
+    input.TapKey("Right");
+    input.TapKey("Right");
+    input.SetKey("Up", true);
+    input.SetKey("Up", true);
+    input.SetFocus(true);
+    input.SetFocus(false);
+    input.SetKey("PadA", true);
+    input.SetKey("PadA", false);
+    input.SetKey("PadA", true);
+    EXPECT_EQ(events(), "Right Right Up lost PadA PadA ");
+    engine.Frame(0.01);
+    EXPECT_EQ(events(), "");
+    EXPECT_FALSE(input.focused());
+    input.SetFocus(true);
+    EXPECT_EQ(events(), "gained ");
+}
+
 int gRuns = 0;
 void ResetRuns() { gRuns = 0; }
 ProcessWide::Registration resetRuns(&ResetRuns);

@@ -159,6 +159,9 @@ TEST_F(PassengerTest, TopSpeedIsTheTablesBeforeAndAfterTheFirstPassenger) {
     ParkOn(PartOf(passenger, FigurePart::Zone));
     Steps(101);
     SecondsUntil([&] { return !passenger.activeSelf(); });
+    // The order's card covers the controls, and the keys with them, until it is read.
+    SecondsUntil([&] { return Active("Canvas/objectiveScreen"); });
+    game().OK_ButtonPressed();
     EXPECT_FLOAT_EQ(TaxiBody().drag(), 0.05f);
     float after = topSpeed();
     EXPECT_NEAR(before, controller.tuning.topSpeed, 0.05f);

@@ -36,6 +36,8 @@ SceneNode& AdButton(SceneNode& parent, const std::string& name, const std::strin
     SceneNode& node = Box(parent, name, anchor, at, {180, 60}, kButton);
     Button& button = node.AddComponent<Button>();
     button.role = role;
+    // The keys' highlight moves to Close as it shows, once the ad may be closed.
+    button.mainAction = role == ButtonRole::CloseAd;
     // The target is read when pressed, so that each ad's own handler runs.
     button.AddListener([&target] {
         if (auto f = target) f();

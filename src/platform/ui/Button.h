@@ -12,6 +12,10 @@ public:
     bool interactable = true;
     // What the button does for the player; keys press buttons by role (UiSystem::PressFirstOf).
     ButtonRole role = ButtonRole::None;
+    // The main action of its card (the pause card's Resume, the level-complete card's Next): the
+    // keys' highlight moves to it when it shows (MenuFocus). A card without one highlights its
+    // first button.
+    bool mainAction = false;
 
     void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
     // Drops every click action (a click under way still runs the ones it started with).

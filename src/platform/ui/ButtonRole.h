@@ -2,8 +2,8 @@
 
 // What a button means to the player, so that a key, a pad button or the window can press it
 // without knowing how a scene builder named it. A scene builder gives each button that a key
-// stands for its role; every other button keeps None. The frontend decides which roles a key
-// tries and in what order (see SdlFrontend::Back and Confirm).
+// stands for its role; every other button keeps None. The frame's input step decides which roles
+// a key tries and in what order (PlayerInput).
 enum class ButtonRole {
     None,
     SkipAd,            // ends a video ad early, without its reward

@@ -80,6 +80,7 @@ void UiSystem::AddWidget(Component& c, detail::DrawnKind kind) {
     if (slider && !w.slider) w.slider = slider;
     if (button && !w.button) w.button = button;
     if (cityMap && !w.cityMap) w.cityMap = cityMap;
+    if (button && button->mainAction) shownMainAction_ = button;
     stale_ = true;
 }
 
@@ -177,6 +178,14 @@ Button* UiSystem::ButtonAt(Vec2 point) {
     return nullptr;
 }
 
+bool UiSystem::Reachable(Button& button) {
+    if (!button.interactable || !button.node().activeInHierarchy()) return false;
+    // On the canvas: a strip of buttons slid aside (the second page of missions) is out of reach.
+    Vec2 centre = UiRect::RectOf(button.node()).center();
+    CanvasRect canvas{{0, 0}, Canvas::kReferenceSize};
+    return canvas.Contains(centre) && ButtonAt(centre) == &button;
+}
+
 void UiSystem::Dispatch(const std::vector<Input::PointerEvent>& events) {
     for (const Input::PointerEvent& e : events) {
         Button* hit = ButtonAt(e.position);
@@ -196,6 +205,7 @@ void UiSystem::Dispatch(const std::vector<Input::PointerEvent>& events) {
 void UiSystem::Forget(Button& button) {
     button.pressed_ = false;
     if (pressed_ == &button) pressed_ = nullptr;
+    if (shownMainAction_ == &button) shownMainAction_ = nullptr;
 }
 
 Button* UiSystem::PressableWithRole(ButtonRole role) {

@@ -49,6 +49,13 @@ public:
     void Dispatch(const std::vector<Input::PointerEvent>& events);
     // The button a tap at this canvas point would press; null when none.
     Button* ButtonAt(Vec2 point);
+    // A tap on the middle of the button would press it: active, interactable, on the canvas and
+    // under no panel.
+    bool Reachable(Button& button);
+    // The main action (Button::mainAction) that most lately came into the hierarchy, until the
+    // keys' highlight has taken it; null when none (or it has gone).
+    Button* shownMainAction() const { return shownMainAction_; }
+    void TakeShownMainAction() { shownMainAction_ = nullptr; }
     // The widgets of every active canvas, back to front: canvases by sortingOrder (then in
     // hierarchy order), and within a canvas depth first, so later siblings draw on top.
     const std::vector<const UiWidget*>& Widgets();
@@ -87,6 +94,7 @@ private:
 
     Engine& engine_;
     Button* pressed_ = nullptr;
+    Button* shownMainAction_ = nullptr;  // cleared by Forget as the button leaves
     // Records by node; their addresses stay put while they live, so the lists can point at them.
     std::unordered_map<const SceneNode*, UiWidget> widgets_;
     detail::HierarchyList<UiWidget*, NodeOfWidget> inHierarchy_;

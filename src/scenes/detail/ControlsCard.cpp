@@ -13,8 +13,9 @@ struct Column {
     const char* lines;
 };
 
-// Each line as the input code reads it: the keys and pad buttons of the car's controller, the
-// frontend's Escape, Return and F keys, and the buttons the driving view puts on screen.
+// Each line as the input code reads it: the keys and pad buttons of the car's controller, what
+// Escape and Return mean to the screens (PlayerInput), the window's F keys, and the buttons the
+// driving view puts on screen.
 const Column kColumns[] = {
     {.name = "keyboardControls",
      .title = "Keyboard",

@@ -151,6 +151,7 @@ ExitQuestion BuildExitQuestion(SceneNode& canvas, MainMenuScript& m) {
     Button& stay =
         ui::MakeButton(card, "btn.OnExit.false", "Stay", {kBottom, {130, -55}, {220, 66}}, [&m] { m.OnExit(false); }, palette::kGood);
     stay.role = ButtonRole::Decline;
+    stay.mainAction = true;  // a second Return must not quit by mistake
     ui::AddIcon(quit, ui::glyph::kCross);
     ui::AddIcon(stay, ui::glyph::kCheck);
     return {.panel = &panel, .quit = &quit, .stay = &stay};

@@ -92,7 +92,11 @@ void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     SceneNode& result = ui::Panel(panel, "purchasePannel", {kCentre, {0, 0}, {560, 260}}, palette::kCard);  // opaque over the car
     ui::Label(result, "bought", "It's yours! Press Select to drive it.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kGood);
     ui::Label(result, "short", "Not enough coins for this car yet.", {kCentre, {0, -40}, {500, 60}}, 28, palette::kBad);
-    ui::MakeButton(result, "btn.ClosePurchasePannel", "OK", {kBottom, {0, -55}, {200, 64}}, [&s] { s.ClosePurchasePannel(); });
+    // The panel leaves the showroom's buttons in reach round it: the keys' highlight goes to its
+    // OK as it shows, and Escape closes it as a card.
+    Button& ok = ui::MakeButton(result, "btn.ClosePurchasePannel", "OK", {kBottom, {0, -55}, {200, 64}}, [&s] { s.ClosePurchasePannel(); });
+    ok.role = ButtonRole::CloseCard;
+    ok.mainAction = true;
     result.SetActive(false);
     s.purchasePannel = &result;
 }

@@ -16,9 +16,9 @@ public:
 
     // A tap or a touch on the window.
     void Touched();
-    // After each frame: counts the frame's time while the driving view shows and a driving key,
-    // stick or trigger is held.
-    void AfterFrame(Engine& engine);
+    // Each frame (the input step): counts the frame's unscaled time while a driving key, stick or
+    // trigger is held and the driving controls can be reached.
+    void Count(Engine& engine);
     bool shown() const { return always_ || drivenByKeys_ < kHideAfterSeconds; }
     // A driving button, or the caption on one.
     static bool IsDrivingButton(const UiWidget& widget);

@@ -1,9 +1,10 @@
-#include "frontend/TouchControls.h"
+#include "platform/ui/TouchControls.h"
 
 #include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MenuFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -37,8 +38,8 @@ bool DrivenByKeysOrPad(const Input& input) {
 
 void TouchControls::Touched() { drivenByKeys_ = 0; }
 
-void TouchControls::AfterFrame(Engine& engine) {
-    if (always_ || !DrivenByKeysOrPad(engine.input()) || !engine.ui().Shows(ButtonRole::Accelerate)) return;
+void TouchControls::Count(Engine& engine) {
+    if (always_ || !DrivenByKeysOrPad(engine.input()) || !MenuFocus::Driving(engine)) return;
     drivenByKeys_ += engine.time().unscaledDeltaTime();
 }
 
