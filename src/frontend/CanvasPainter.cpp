@@ -29,6 +29,9 @@ constexpr int kTextFramesKept = 120;
 
 }  // namespace
 
+// Out of line, as the map painter's points are SDL's and the header only names them.
+CanvasPainter::CanvasPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
 CanvasPainter::~CanvasPainter() {
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
     for (auto& [id, cached] : sprites_) {

@@ -23,7 +23,7 @@ struct _TTF_Font;
 // text and sprite it drew, freed once unused.
 class CanvasPainter {
 public:
-    explicit CanvasPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit CanvasPainter(SDL_Renderer* renderer);
     // Frees its textures and fonts: before the renderer goes, while TTF still runs.
     ~CanvasPainter();
     CanvasPainter(const CanvasPainter&) = delete;
