@@ -25,7 +25,8 @@ class InputPathsTest : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60;
 
-    struct Input {
+    // One input, both ways.
+    struct Stroke {
         const char* command;  // as a script says it
         SDL_Event event;      // as the window gets it
     };
@@ -33,7 +34,7 @@ protected:
         const char* name;
         bool online;        // with ads
         const char* setup;  // the script that leads there
-        std::vector<Input> inputs;
+        std::vector<Stroke> inputs;
         const char* check;  // what must hold after
     };
 
@@ -85,7 +86,7 @@ protected:
             EXPECT_EQ(player.exitCode(), 0) << (byScript ? "by script: " : "by the window: ") << err.str();
         };
         play(c.setup);
-        for (const Input& input : c.inputs) {
+        for (const Stroke& input : c.inputs) {
             if (byScript) {
                 play(std::string(input.command) + "\nframes 1\n");
             } else {

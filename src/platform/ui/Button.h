@@ -10,7 +10,7 @@
 class Button : public Component {
 public:
     bool interactable = true;
-    // What the button does for the player; keys press buttons by role (UiSystem::PressFirstOf).
+    // What the button does for the player; keys press buttons by role (PlayerInput).
     ButtonRole role = ButtonRole::None;
     // The main action of its card (the pause card's Resume, the level-complete card's Next): the
     // keys' highlight moves to it when it shows (MenuFocus). A card without one highlights its
