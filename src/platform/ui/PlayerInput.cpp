@@ -51,37 +51,25 @@ void PlayerInput::Press(std::string_view key) {
 
 void PlayerInput::Back() {
     if (engine_.ads().showing()) {
-        PressReachable({ButtonRole::SkipAd, ButtonRole::CloseAd});
+        engine_.ui().PressFirstReachableOf({ButtonRole::SkipAd, ButtonRole::CloseAd});
         return;
     }
     // The card on top first: the controls card over the pause screen, the hint over the level;
     // then the screen itself; the objective's OK last, as a card that holds play has no other way
     // out.
-    PressReachable({ButtonRole::CloseCard, ButtonRole::DismissHint, ButtonRole::Resume, ButtonRole::Pause,
-                    ButtonRole::Decline, ButtonRole::Back, ButtonRole::Acknowledge});
+    engine_.ui().PressFirstReachableOf({ButtonRole::CloseCard, ButtonRole::DismissHint, ButtonRole::Resume,
+                                        ButtonRole::Pause, ButtonRole::Decline, ButtonRole::Back, ButtonRole::Acknowledge});
 }
 
 void PlayerInput::Confirm() {
     if (focus_.Press(engine_)) return;
     if (engine_.ads().showing()) {
-        PressReachable({ButtonRole::CloseAd});
+        engine_.ui().PressFirstReachableOf({ButtonRole::CloseAd});
         return;
     }
     // While driving there is no highlight: the OK of what shows over the road.
-    PressReachable({ButtonRole::DismissHint, ButtonRole::Acknowledge, ButtonRole::AcknowledgeCall, ButtonRole::CloseNotice});
-}
-
-bool PlayerInput::PressReachable(std::initializer_list<ButtonRole> roles) {
-    UiSystem& ui = engine_.ui();
-    for (ButtonRole role : roles) {
-        for (const UiWidget* w : ui.RaycastTargets()) {
-            Button* b = w->button;
-            if (!b || b->role != role || !ui.Reachable(*b)) continue;
-            b->Click();
-            return true;
-        }
-    }
-    return false;
+    engine_.ui().PressFirstReachableOf(
+        {ButtonRole::DismissHint, ButtonRole::Acknowledge, ButtonRole::AcknowledgeCall, ButtonRole::CloseNotice});
 }
 
 void PlayerInput::FocusLost() {

@@ -42,8 +42,6 @@ private:
     void Press(std::string_view key);
     void Back();
     void Confirm();
-    // Presses the first button of the roles, in the order given, that a tap could reach.
-    bool PressReachable(std::initializer_list<ButtonRole> roles);
     // The window's focus went: the game pauses, as a player who looked away would want.
     void FocusLost();
 

@@ -208,24 +208,28 @@ void UiSystem::Forget(Button& button) {
     if (shownMainAction_ == &button) shownMainAction_ = nullptr;
 }
 
-Button* UiSystem::PressableWithRole(ButtonRole role) {
+Button* UiSystem::PressableWithRole(ButtonRole role, bool inReach) {
     for (const UiWidget* w : Widgets()) {
         Button* b = w->button;
-        if (b && b->role == role && b->interactable && w->node->activeInHierarchy()) return b;
+        if (!b || b->role != role) continue;
+        if (inReach ? Reachable(*b) : b->interactable && w->node->activeInHierarchy()) return b;
     }
     return nullptr;
 }
 
-bool UiSystem::PressFirstOf(std::initializer_list<ButtonRole> roles) {
+bool UiSystem::PressFirst(std::initializer_list<ButtonRole> roles, bool inReach) {
     for (ButtonRole role : roles) {
         if (role == ButtonRole::None) continue;  // None is every unassigned button: never a key's
-        if (Button* button = PressableWithRole(role)) {
+        if (Button* button = PressableWithRole(role, inReach)) {
             button->Click();
             return true;
         }
     }
     return false;
 }
+
+bool UiSystem::PressFirstOf(std::initializer_list<ButtonRole> roles) { return PressFirst(roles, false); }
+bool UiSystem::PressFirstReachableOf(std::initializer_list<ButtonRole> roles) { return PressFirst(roles, true); }
 
 bool UiSystem::Shows(ButtonRole role) {
     if (role == ButtonRole::None) return false;

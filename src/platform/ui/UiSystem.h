@@ -69,11 +69,17 @@ public:
     // first in drawing order wins (the widget list: no tree is walked). False when none could be pressed. A key stands for a list of
     // roles in priority order, so a renamed button still answers its key.
     bool PressFirstOf(std::initializer_list<ButtonRole> roles);
+    // The same, among the buttons a tap could reach now (Reachable): a key pressed over a card
+    // answers the card, never what it covers.
+    bool PressFirstReachableOf(std::initializer_list<ButtonRole> roles);
     // A button of this role is active in the hierarchy, pressable or not.
     bool Shows(ButtonRole role);
 
 private:
-    Button* PressableWithRole(ButtonRole role);
+    // The first button of the role in drawing order that can be pressed now, or, with
+    // `inReach`, that a tap could reach.
+    Button* PressableWithRole(ButtonRole role, bool inReach);
+    bool PressFirst(std::initializer_list<ButtonRole> roles, bool inReach);
     friend class Engine;
 
     struct NodeOfWidget {
