@@ -43,12 +43,11 @@ void ModeHint::Show(GameMode mode) {
     if (body) body->text = hint.body;
     if (!stop_.held()) stop_ = engine().time().stops().Hold("first-time hint");
     SetActiveIfPresent(card, true);
-    showing_ = true;
     openedThisFrame_ = true;
 }
 
 void ModeHint::Update() {
-    if (!showing_) return;
+    if (!showing()) return;
     if (openedThisFrame_) {
         openedThisFrame_ = false;
         return;
@@ -57,9 +56,8 @@ void ModeHint::Update() {
 }
 
 void ModeHint::DismissHint() {
-    if (!showing_) return;  // a tap on the button is also a tap anywhere: one dismissal
-    showing_ = false;
-    SetActiveIfPresent(card, false);
+    if (!showing()) return;  // a tap on the button is also a tap anywhere: one dismissal
     stop_.Release();
+    SetActiveIfPresent(card, false);
     engine().prefs().SetInt(prefKey_.c_str(), 1);
 }

@@ -32,14 +32,14 @@ public:
 
     void Show(GameMode mode);
     void DismissHint();
-    bool showing() const { return showing_; }
+    // The card shows exactly while it holds its stop of game time.
+    bool showing() const { return stop_.held(); }
 
     SceneNode* card = nullptr;  // the modal card, switched off while no hint shows
     Text* title = nullptr;
     Text* body = nullptr;
 
 private:
-    bool showing_ = false;
     bool openedThisFrame_ = false;  // the press that started the level must not dismiss it
     TimeStops::Stop stop_;  // held while the card shows; released with the component
     std::string prefKey_;
