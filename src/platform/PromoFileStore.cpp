@@ -49,14 +49,22 @@ bool PromoFileStore::Exists(const fs::path& path) const {
 bool PromoFileStore::settingsFileExists() const { return Exists(settingsFilePath()); }
 bool PromoFileStore::imageFileExists(int index) const { return Exists(imagePath(index)); }
 
-std::optional<std::string> PromoFileStore::ReadSettingsFile() const {
-    fs::path path = settingsFilePath();
+// This run's view of a file: what it wrote in memory, else (unless it dropped the file) what the
+// folder holds, read only as a regular file of at most maxBytes. A file that cannot be read is
+// logged; a missing one too when `absentIsAnError`.
+std::optional<std::string> PromoFileStore::Read(const fs::path& path, std::size_t maxBytes, bool absentIsAnError) const {
     if (auto it = memory_.find(path.string()); it != memory_.end()) return it->second;
     if (!folder_ || absent_.contains(path.string())) return std::nullopt;
-    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, kMaxSettingsBytes);
+    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, maxBytes);
     if (file.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(file.text);
-    log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));
+    if (file.outcome != detail::SmallFileRead::Outcome::kAbsent || absentIsAnError) {
+        log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));
+    }
     return std::nullopt;
+}
+
+std::optional<std::string> PromoFileStore::ReadSettingsFile() const {
+    return Read(settingsFilePath(), kMaxSettingsBytes, true);
 }
 
 std::string PromoFileStore::Write(const fs::path& path, std::string_view bytes) {
@@ -117,18 +125,7 @@ void PromoFileStore::MoveAside(const fs::path& path, const std::string& what) {
 void PromoFileStore::MoveSettingsFileAside() { MoveAside(settingsFilePath(), "does not hold a descriptor"); }
 
 std::optional<std::string> PromoFileStore::ReadImage(int index) const {
-    fs::path path = imagePath(index);
-    if (absent_.contains(path.string())) return std::nullopt;
-    if (!folder_ || memory_.contains(path.string())) {
-        auto it = memory_.find(path.string());
-        return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    detail::SmallFileRead file = detail::ReadSmallRegularFile(path, Sprite::kMaxFileBytes);
-    if (file.outcome == detail::SmallFileRead::Outcome::kRead) return std::move(file.text);
-    if (file.outcome != detail::SmallFileRead::Outcome::kAbsent) {
-        log_.Error("Promo: " + (file.problem.empty() ? path.string() + " cannot be read" : file.problem));
-    }
-    return std::nullopt;
+    return Read(imagePath(index), Sprite::kMaxFileBytes, false);
 }
 
 void PromoFileStore::MoveImageAside(int index) { MoveAside(imagePath(index), "is not a picture the game takes"); }

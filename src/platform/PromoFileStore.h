@@ -59,6 +59,7 @@ public:
     static constexpr const char* kFolder = "promo";
 
 private:
+    std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes, bool absentIsAnError) const;
     std::string Write(const std::filesystem::path& path, std::string_view bytes);
     bool Exists(const std::filesystem::path& path) const;
     // True when writes go to the folder on disk; else to memory_.
