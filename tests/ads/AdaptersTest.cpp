@@ -82,6 +82,22 @@ TEST_F(AdKitTest, EachFailedReadinessTestReplacesTheInterstitialAndFreesTheOldOn
     }
     for (std::size_t i = 0; i + 1 < replaced.size(); ++i) EXPECT_TRUE(replaced[i].expired());
     EXPECT_FALSE(replaced.back().expired());
+    // Each of the five loads still ends, and each failure is one line: the four freed ones too.
+    Seconds(1.2);
+    EXPECT_EQ(Lines(engine, "HandleInterstitialFailedToLoad event received with message: "), 1 + 5);
+}
+
+// A banner freed while it loads reports its load as well, and never shows.
+TEST_F(AdKitTest, BannersReplacedWhileTheyLoadStillReportTheirLoadsAndStayOffTheScreen) {
+    StartKit();
+    Seconds(1.2);
+    ASSERT_EQ(Lines(engine, "HandleAdLoaded event received."), 1);
+    // The kit holds the newest banner and the one before: the second of these requests lets the
+    // first frame's banner go, the third lets go of the first request's, still loading.
+    for (int i = 0; i < 3; ++i) showAds->AdMobBanner();
+    Seconds(1.2);
+    EXPECT_EQ(Lines(engine, "HandleAdLoaded event received."), 1 + 3);
+    EXPECT_EQ(ShownBanners(engine).size(), 2u) << "the two banners held show; the freed one never does";
 }
 
 TEST_F(AdKitTest, ANewBannerJoinsTheOneShowingAndHideTakesOnlyTheNewer) {
