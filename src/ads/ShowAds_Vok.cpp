@@ -4,11 +4,24 @@
 #include "ads/ChartboostLocations.h"
 #include "game/Data.h"
 #include "platform/Engine.h"
+#include "platform/ProcessWide.h"
 #include "platform/SceneNode.h"
 
 using namespace ChartboostLocations;
 
+bool ShowAds_Vok::precached_ = false;
+
+namespace {
+
+ProcessWide::Registration resetShowAds(&ShowAds_Vok::ResetState);
+
+}  // namespace
+
+void ShowAds_Vok::ResetState() { precached_ = false; }
+
 void ShowAds_Vok::Start() {
+    if (precached_) return;
+    precached_ = true;
     ChartboostClient& chartboost = engine().ads().chartboost();
     for (const char* location : {kMainMenuEnd, kMainMenuStart, kStatic, kGameLoopEnd}) {
         if (chartboost.HasInterstitial(location)) continue;
