@@ -2,9 +2,8 @@
 #include <string>
 
 #include "GamePlayFixture.h"
-#include "SceneFixture.h"
-#include "game/GamePlayScript.h"
 #include "ads/DestroyAdsLoadPannel.h"
+#include "game/GamePlayScript.h"
 #include "platform/ads/AdNetworks.h"
 
 namespace {
