@@ -249,20 +249,38 @@ TEST_F(VideoStoreTest, FailedAppLovinLoadsCountEachAndAVideoIsBackSecondsAfterTh
     EXPECT_EQ(Showing(), "applovin:rewarded");
 }
 
-// Opening the store tries again at once, whatever pause the failed loads had reached.
-TEST_F(VideoStoreTest, OpeningTheStoreLoadsAnAppLovinVideoWithoutWaitingOutThePause) {
+// A player who opens the store, or presses a pack when no video is ready, has AppLovin tried
+// again at once, whatever pause its failed loads had reached.
+struct FreshTryCase {
+    const char* name;
+    bool storeOpenBefore;  // the store is open while the loads fail; the press is the player's ask
+};
+
+class FreshTryTest : public VideoStoreTest, public ::testing::WithParamInterface<FreshTryCase> {};
+
+TEST_P(FreshTryTest, APlayersAskLoadsAnAppLovinVideoWithoutWaitingOutThePause) {
     for (AdNetworkId network : {AdNetworkId::EngineAds, AdNetworkId::AppLovin}) engine.ads().ForceFill(network, false);
     StartGame();
+    if (GetParam().storeOpenBefore) Click("btn.WatchVideoStore");
     AppLovinEventNotes& notes = NoteAppLovinEvents();
     for (int i = 0; i < 5; ++i) UntilNextFailure(notes);
     ASSERT_FALSE(AppLovinVideoReady());
     engine.ads().ForceFill(AdNetworkId::AppLovin, true);
-    Click("btn.WatchVideoStore");
+    if (GetParam().storeOpenBefore) {
+        Click("btn.WatchVideoAd.1");
+        EXPECT_TRUE(Active("noVideoMessage"));
+    } else {
+        Click("btn.WatchVideoStore");
+    }
     const double loadSeconds = engine.settings().Get(AdNetworks::kLoadSeconds);
     EXPECT_LE(SecondsUntilAppLovinVideo(60), loadSeconds + 2 * kStep);
     Click("btn.WatchVideoAd.1");
     EXPECT_EQ(Showing(), "applovin:rewarded");
 }
+
+INSTANTIATE_TEST_SUITE_P(Asks, FreshTryTest,
+                         ::testing::Values(FreshTryCase{"OpeningTheStore", false}, FreshTryCase{"PressingAPackWithNoVideo", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A video approved while the device has no network still pays; the next video is loaded as soon
 // as a network is there again, so that the store has one to offer.
@@ -280,6 +298,16 @@ TEST_F(VideoStoreTest, AVideoWatchedOfflineIsReplacedOnceTheNetworkComesBack) {
     engine.network().SetMode(Network::Mode::Online);
     const double loadSeconds = engine.settings().Get(AdNetworks::kLoadSeconds);
     EXPECT_LE(SecondsUntilAppLovinVideo(60), Lovin_Vok::kNetworkLookSeconds + loadSeconds + 2 * kStep);
+    Click("btn.WatchVideoAd.1");
+    EXPECT_EQ(Showing(), "applovin:rewarded");
+}
+
+// A skipped AppLovin video is replaced as a watched one is, so the next pick still finds one.
+TEST_F(VideoStoreTest, ASkippedAppLovinVideoIsReplacedForTheNextPick) {
+    engine.ads().ForceFill(AdNetworkId::EngineAds, false);
+    OpenStore();
+    Watch(1, AdNetworks::Ending::Skip);
+    EXPECT_EQ(Coins(), 0);
     Click("btn.WatchVideoAd.1");
     EXPECT_EQ(Showing(), "applovin:rewarded");
 }
