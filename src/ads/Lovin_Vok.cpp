@@ -85,7 +85,7 @@ void Lovin_Vok::onAppLovinEventReceived(const std::string& ev) {
         engine().audio().SetListenerVolume(0);
     }
     if (ev == "HIDDENINTER" || ev == "VIDEOSTOPPED") engine().audio().SetListenerVolume(1);
-    // However the video ended, watched or skipped, the next player's video is loaded now.
+    // However the video ended, watched or skipped, the next pick's video is loaded now.
     if (ev == "VIDEOSTOPPED") LoadRewarded();
     if (ev == "LOADEDREWARDED") {
         loading_ = false;

@@ -16,7 +16,8 @@
 // again at once the first time and then after pauses of 1, 2 and 4 s (never more), so that a
 // network that keeps failing is asked about every few seconds and a video is back within one
 // pause and one load of the network filling again. Without a network the next load waits for
-// one to come back; the video store's opening skips any pause.
+// one to come back. A player's ask (the video store opening, a pack pressed with no video
+// ready) skips any pause.
 class Lovin_Vok : public Component, public AppLovinEventReceiver {
 public:
     void Start() override;
@@ -27,8 +28,9 @@ public:
     // Shows AppLovin's rewarded video and arms its payout: the first approval after this pays
     // one video, and approvals repeated for the same show pay nothing more.
     static void ShowRewardedVideo(AppLovinClient& applovin);
-    // The player is about to want a rewarded video (the video store opened): when none is ready
-    // or loading, one is loaded now, without waiting out a pause between failed loads.
+    // The player wants a rewarded video (the video store opened, or a pack was pressed with none
+    // ready): when none is ready or loading, one is loaded now, without waiting out a pause
+    // between failed loads.
     static void RewardedVideoWanted();
 
     static std::string sdkKey;  // process-wide, handed over by AdsIds_Vok

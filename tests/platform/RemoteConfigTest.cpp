@@ -137,7 +137,8 @@ TEST_F(RemoteConfigTest, AGoodDownloadIsAppliedAndKeptForTheNextStart) {
     }
 }
 
-// A download that fails, or whose document does not parse or is not an object, changes nothing, neither the values held nor the file kept, and the log says why.
+// A download that fails, or whose document does not parse or is not an object, changes nothing,
+// neither the values held nor the file kept, and the log says why.
 TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
     struct Case {
         std::string path;
