@@ -2,6 +2,7 @@
 
 #include "ads/AdMob_Vok.h"
 #include "ads/ChartboostLocations.h"
+#include "ads/Lovin_Vok.h"
 #include "game/Data.h"
 #include "platform/Engine.h"
 #include "platform/ProcessWide.h"
@@ -72,7 +73,7 @@ void ShowAds_Vok::ShowAppLovin() {
 void ShowAds_Vok::ShowAppLovinRewarded() {
     SwitchBothOff();
     AppLovinClient& applovin = engine().ads().appLovin();
-    if (applovin.IsIncentInterstitialReady()) applovin.ShowRewardedInterstitial();
+    if (applovin.IsIncentInterstitialReady()) Lovin_Vok::ShowRewardedVideo(applovin);
 }
 
 void ShowAds_Vok::ShowAppLovinBanner() { engine().ads().appLovin().ShowAd(AppLovinClient::kCenter, AppLovinClient::kBottom); }
@@ -108,7 +109,7 @@ void ShowAds_Vok::ShowRewardedAd() {
     if (engineAds.IsReady(EngineAdsClient::kRewardedPlacement)) {
         engineAds.Show(EngineAdsClient::kRewardedPlacement, &ShowAds_Vok::HandleShowResult);
     } else if (applovin.IsIncentInterstitialReady()) {
-        applovin.ShowRewardedInterstitial();
+        Lovin_Vok::ShowRewardedVideo(applovin);
     }
 }
 
