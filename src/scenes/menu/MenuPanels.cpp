@@ -90,7 +90,7 @@ SettingsPanel BuildSettings(SceneNode& canvas, MainMenuScript& m) {
                        {kCentre, {(value - 1) * 190.0f, 0}, {170, 60}}, [&m, value] { m.GraphicSettingButton(value); });
     }
     // The ghost of a level's best run, drawn beside the player in missions and tests.
-    SceneNode& ghost = *Switch("ghostPannel", "Ghost", 180, std::pair{"btn.GhostOn", nullptr}, std::pair{"btn.GhostOff", nullptr});
+    SceneNode& ghost = *Switch("ghostPannel", "Ghost", -190, std::pair{"btn.GhostOn", nullptr}, std::pair{"btn.GhostOff", nullptr});
     PrefSwitch& ghostSwitch = ghost.AddComponent<PrefSwitch>();
     ghostSwitch.key = PrefKeys::Ghost;
     ghost.child(0).GetComponent<Button>()->AddListener([&ghostSwitch] { ghostSwitch.TurnOn(); });
