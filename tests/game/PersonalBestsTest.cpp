@@ -93,6 +93,11 @@ TEST(GhostTrackTest, BetweenTwoPosesTheGhostIsOnTheLineAndTheShorterTurn) {
     EXPECT_NEAR(half.yaw, 0, 1e-3);  // through north, not round by the south
     GhostTrack::Pose quarter = track.At(GhostTrack::kPeriodSeconds / 4);
     EXPECT_NEAR(quarter.yaw, 355, 1e-3);
+    // And to the left across north.
+    GhostTrack left;
+    left.Add({.x = 0, .z = 0, .yaw = 10});
+    left.Add({.x = 0, .z = 0, .yaw = 340});
+    EXPECT_NEAR(left.At(GhostTrack::kPeriodSeconds / 2).yaw, 355, 1e-3);
     // Before the start the first pose, after the end the last.
     EXPECT_EQ(track.At(-3).x, 0);
     EXPECT_EQ(track.At(std::nan("")).x, 0);

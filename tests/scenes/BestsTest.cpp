@@ -32,11 +32,13 @@ protected:
     // Test 1 from its load to the level-complete card. With `dawdle` the autopilot lets go of the
     // wheel once the run has begun and takes it again `dawdle` seconds later. Lists where the
     // taxi was at each frame and, while a ghost shows, checks it against `best`.
-    std::vector<Seen> DriveTest1(double dawdle = 0, const std::vector<Seen>* best = nullptr) {
+    // With `idle`, the taxi first stands that many seconds at the start.
+    std::vector<Seen> DriveTest1(double dawdle = 0, const std::vector<Seen>* best = nullptr, double idle = 0) {
         engine.prefs().SetInt(PrefKeys::SelectedDrivingTest, 1);
         GameConstants::currentMode = 2;
         engine.LoadScene("_GamePlay");
         Frames(1);
+        Seconds(idle);
         SetAutopilot(engine, true);  // it drives under the objective card, as a script's does
         std::vector<Seen> seen;
         bool letGo = false;
@@ -124,6 +126,18 @@ TEST_F(BestsTest, AFinishedTestSetsItsBestAndTheNextRunRacesItsGhost) {
     EXPECT_EQ(Summary().find("New best!"), std::string::npos) << Summary();
 }
 
+// The clock starts with the taxi's first move: a player who reads the card first loses nothing.
+TEST_F(BestsTest, TheClockStartsAtTheFirstMove) {
+    DriveTest1();
+    int best = Pref(PrefKeys::BestTimeDrivingTest(1));
+    Click("levelcompleteScreen/btn.Restart");
+    Frames(15);
+    DriveTest1(0, nullptr, 3);
+    ASSERT_TRUE(run().finished());
+    EXPECT_NEAR(run().result()->milliseconds, best, 100);
+    EXPECT_EQ(Pref(PrefKeys::BestTimeDrivingTest(1)), best);
+}
+
 // Nothing but the drawing knows the ghost: it has no body, no collider and no tag, so that the
 // taxi (which starts the next run right on it) and the traffic pass through it, and neither the
 // rules nor a script's tag: look-ups find it.
@@ -166,6 +180,8 @@ TEST(BestsSeedTest, AGhostChangesNothingOfTheRun) {
         SceneNode* g = engine.Find("ghost");
         EXPECT_EQ(g && g->activeInHierarchy(), ghostOn && !ghostText.empty());
         for (const Log::Line& line : engine.log().lines()) log.push_back(line.text);
+        // The random source stands where the rules left it: the next draw is the same.
+        log.push_back("next draw " + std::to_string(engine.random().Range(0, 1 << 30)));
         std::string text = *engine.ghostFiles().Read(kGhostFile, GhostTrack::kMaxTextBytes).text;
         return std::pair{engine.prefs().GetInt(PrefKeys::BestTimeDrivingTest(1), 0), text};
     };
