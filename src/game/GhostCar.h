@@ -22,16 +22,12 @@ public:
     void Start() override;
     void Update() override;
 
-    // Whether the level had a ghost to show (false also when the player switched it off).
-    bool shown() const { return track_.has_value(); }
-    const std::optional<GhostTrack>& track() const { return track_; }
-
-    LevelRun* run = nullptr;      // whose clock the ghost keeps to
-    Shape* body = nullptr;        // the car's picture, painted as the ghost's car
-    std::vector<Color> paints;    // each car's paint, by its number less one
+    LevelRun* run = nullptr;    // whose clock the ghost keeps to
+    Shape* body = nullptr;      // the car's picture, painted as the ghost's car
+    std::vector<Color> paints;  // each car's paint, by its number less one
 
 private:
     void Place();
 
-    std::optional<GhostTrack> track_;
+    std::optional<GhostTrack> track_;  // nothing while no ghost shows
 };

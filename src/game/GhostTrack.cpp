@@ -130,6 +130,7 @@ std::optional<GhostTrack> GhostTrack::Parse(std::string_view text, std::string& 
         if (std::abs(pose.x) > kFarthest || std::abs(pose.z) > kFarthest) return fail("a pose lies off the map");
         pose.yaw = std::fmod(pose.yaw, 360.0f);
         if (pose.yaw < 0) pose.yaw += 360;
+        if (pose.yaw >= 360) pose.yaw = 0;  // a hair below 0, rounded up by the addition
         track.poses.push_back(pose);
     }
     if (lineNumber < 3) {

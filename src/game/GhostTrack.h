@@ -43,7 +43,7 @@ public:
 
     std::string ToText() const;
     // The track a text holds; nothing for a text that is not one, and `error` then says where and
-    // why ("line 4: the pose needs three numbers").
+    // why ("line 5: a pose is three numbers: x, z and the heading").
     static std::optional<GhostTrack> Parse(std::string_view text, std::string& error);
 
     int car = 1;  // the car's number in the showroom, 1 to kCarCount

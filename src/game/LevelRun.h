@@ -6,7 +6,6 @@
 #include "game/GhostTrack.h"
 #include "game/PersonalBests.h"
 #include "platform/Component.h"
-#include "platform/Vec3.h"
 
 class SceneNode;
 
@@ -35,18 +34,13 @@ public:
     // clock the ghost keeps to.
     double seconds() const;
     bool started() const { return started_; }
+    // Whether the run finished with a time: a mission or test that started and did not fail.
     bool finished() const { return result_.has_value(); }
-    // What the finished run did to its level's best; nothing before the finish, or for a run that
-    // never started.
+    // What the finished run did to its level's best; nothing before such a finish.
     const std::optional<PersonalBests::TimeResult>& result() const { return result_; }
-    int deliveries() const { return deliveries_; }
-    // The career's best as it stood when the run began.
-    std::optional<int> careerBestBefore() const { return careerBestBefore_; }
     // The line the level-end cards add for this run ("Time 41.6 s · New best!", "Passengers 4 ·
     // Best 6"); empty when it has none to add.
     std::string Line(bool onFailureCard) const;
-    // The poses kept so far.
-    const GhostTrack& track() const { return track_; }
 
     // The ghost file of a level: "best-test-1.ghost".
     static std::string GhostFileName(GameMode mode, int level);
@@ -65,5 +59,5 @@ private:
     GhostTrack track_;
     std::optional<PersonalBests::TimeResult> result_;
     int deliveries_ = 0;
-    std::optional<int> careerBestBefore_;
+    std::optional<int> careerBestBefore_;  // the career's best as it stood when the run began
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "game/GameMode.h"
 #include "platform/Component.h"
 
