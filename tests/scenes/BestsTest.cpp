@@ -119,7 +119,7 @@ TEST_F(BestsTest, AFinishedTestSetsItsBestAndTheNextRunRacesItsGhost) {
     std::vector<Seen> second = DriveTest1(4, &first);
     EXPECT_TRUE(ghost().activeInHierarchy());
     EXPECT_GT(ghostChecks, 200);
-    EXPECT_LT(worstGhostOffset, 0.5f) << "the ghost strayed from the best run's course";
+    EXPECT_LT(worstGhostOffset, 0.04f) << "the ghost strayed from the best run's course";
     EXPECT_EQ(Pref(PrefKeys::BestTimeDrivingTest(1)), best);
     EXPECT_EQ(GhostText(), kept);
     EXPECT_NE(Summary().find("\u00b7 Best " + PersonalBests::Seconds(best)), std::string::npos) << Summary();
