@@ -141,6 +141,7 @@ bool ArtPainter::Draw(GeometryBatch& batch, const Scene& scene, const Shape& s) 
     if (!texture) return false;  // painted in a later frame
     SDL_Color tint{255, 255, 255, 255};
     if (s.art == Shape::Art::Zone) tint.a = static_cast<Uint8>(255 * (0.72f + 0.28f * BayPulse(scene.clock)));
+    if (s.opacity < 1) tint.a = static_cast<Uint8>(static_cast<float>(tint.a) * std::clamp(s.opacity, 0.0f, 1.0f));
     float extent = art::Extent(sprite.picture);
     Put(batch, scene, texture, {}, s, s.size.x * extent / 2, sizeY * extent / 2, tint);
     return true;

@@ -54,8 +54,8 @@ void CanvasPainter::EndFrame(int frame) {
     });
 }
 
-SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int wrap, int& w, int& h) {
-    auto key = std::make_tuple(text, size, wrap);
+SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int wrap, Text::Align align, int& w, int& h) {
+    auto key = std::make_tuple(text, size, wrap, align);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         w = it->second.w;
@@ -68,7 +68,12 @@ SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int w
         font = TTF_OpenFont(path && *path ? path : kDefaultFont, size);
         if (!font) return nullptr;
     }
-    // Wrapped to the label's width, so that a long line of the call stays in its box.
+    // Wrapped to the label's width, so that a long line of the call stays in its box. The lines
+    // of a text of several take the label's alignment within that width: a centred summary of
+    // two lines is centred line by line, clear of the marks at the ends of its well.
+    TTF_SetFontWrappedAlign(font, align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -162,7 +167,7 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
         if (const Text* text = widget->text; text && text->enabled && !text->text.empty()) {
             int tw = 0, th = 0;
             int px = std::max(6, static_cast<int>(text->fontSize * scale));
-            if (SDL_Texture* t = TextTexture(text->text, px, std::max(1, static_cast<int>(w)), tw, th)) {
+            if (SDL_Texture* t = TextTexture(text->text, px, std::max(1, static_cast<int>(w)), text->alignment, tw, th)) {
                 SDL_Color c = ToSdl(text->color);
                 SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(t, c.a);

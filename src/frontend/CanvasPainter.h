@@ -10,6 +10,7 @@
 
 #include "frontend/MapPainter.h"
 #include "platform/Vec3.h"
+#include "platform/ui/Text.h"
 
 class Engine;
 class Sprite;
@@ -40,7 +41,7 @@ public:
     std::size_t spriteTextureCount() const { return sprites_.size(); }
 
 private:
-    SDL_Texture* TextTexture(const std::string& text, int size, int wrap, int& w, int& h);
+    SDL_Texture* TextTexture(const std::string& text, int size, int wrap, Text::Align align, int& w, int& h);
     SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
 
     SDL_Renderer* renderer_;
@@ -51,7 +52,7 @@ private:
         int w, h;
         int lastUsed;
     };
-    std::map<std::tuple<std::string, int, int>, CachedText> texts_;
+    std::map<std::tuple<std::string, int, int, Text::Align>, CachedText> texts_;
     struct CachedSprite {
         std::weak_ptr<const Sprite> sprite;  // expired: the texture is freed at the end of the frame
         SDL_Texture* texture;                // null when SDL could not make it; not tried again

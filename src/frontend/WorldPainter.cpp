@@ -87,6 +87,7 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
     ArtPainter::Scene scene{view, w, h, clock};
     batch_->Begin(renderer);
     auto standsOnGround = [](const Shape& s) {
+        if (s.opacity < 1) return false;  // a see-through ghost stands on nothing
         return s.art == Shape::Art::Taxi || s.art == Shape::Art::Car || s.art == Shape::Art::Figure || s.art == Shape::Art::Cone;
     };
     bool shadowsDrawn = quality < 4, softShadowsDrawn = quality < 3;
@@ -149,7 +150,7 @@ void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& ca
             }
         }
         if (art_->Draw(*batch_, scene, *s)) continue;
-        float opacity = s->layer == Shape::kZone ? pulse : 1.0f;
+        float opacity = (s->layer == Shape::kZone ? pulse : 1.0f) * s->opacity;
         batch_->Polygon(outline(*s, {}), ToSdl(s->color, opacity));
     }
     if (still == StillLayer::Step::Record) endRecord();

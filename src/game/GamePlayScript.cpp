@@ -1,6 +1,7 @@
 #include "game/GamePlayScript.h"
 
 #include "game/GameConstants.h"
+#include "game/LevelRun.h"
 #include "game/PrefKeys.h"
 #include "game/Rewards.h"
 #include "game/Saturating.h"
@@ -27,6 +28,7 @@ ProcessWide::Registration resetInstance(&ClearInstance);
 }  // namespace
 
 TimerScript* GamePlayScript::Timer() const { return GetComponent<TimerScript>(); }
+LevelRun* GamePlayScript::Run() const { return GetComponent<LevelRun>(); }
 
 // --- Creation and first frame ---
 
@@ -143,7 +145,10 @@ void GamePlayScript::ShowGPButtons() {
 
 // --- Level end ---
 
-void GamePlayScript::LevelComplete() { StartRoutine(LevelCompleteSequence(), "LevelComplete"); }
+void GamePlayScript::LevelComplete() {
+    if (LevelRun* run = Run()) run->Finish();  // the run's time is the moment the goal is reached
+    StartRoutine(LevelCompleteSequence(), "LevelComplete");
+}
 
 TimedRoutine GamePlayScript::LevelCompleteSequence() {
     if (currentMode == GameMode::DrivingMode) {
@@ -185,6 +190,7 @@ TimedRoutine GamePlayScript::LevelCompleteSequence() {
 }
 
 void GamePlayScript::LevelFailed() {
+    if (LevelRun* run = Run()) run->Fail();
     HideGPButtons();
     MinusXP(Rewards::kLevelFailedXP, "level failed");
     StopTimer(false);

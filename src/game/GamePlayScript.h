@@ -19,6 +19,7 @@
 #include "platform/Component.h"
 
 class Animator;
+class LevelRun;
 class SceneNode;
 class Text;
 class TaxiSpawner;
@@ -117,6 +118,9 @@ public:
     Text* lossReason = nullptr;
     // The time left on the level's countdown, seconds.
     float TimeLeft() const;
+    // The player's run of this level (its clock, its poses, its bests), beside the controller on
+    // its node; null when the scene set-up gives it none.
+    LevelRun* Run() const;
 
 private:
     TimerScript* Timer() const;

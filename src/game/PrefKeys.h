@@ -27,9 +27,17 @@ inline constexpr const char* HintSeenFreeMode = "HintSeenFreeMode";
 inline constexpr const char* HintSeenCareerMode = "HintSeenCareerMode";
 inline constexpr const char* HintSeenMissionMode = "HintSeenMissionMode";
 inline constexpr const char* HintSeenDrivingMode = "HintSeenDrivingMode";
+// The most passengers delivered in one career run (absent before the first delivery).
+inline constexpr const char* BestCareerPassengers = "BestCareerPassengers";
+// 1 (the default) draws the ghost of a mission's or test's best run beside the player; 0 hides it.
+inline constexpr const char* Ghost = "Ghost";
 
 // "Unlocked_Car1" for car 1: the car's 1-based number in decimal.
 inline std::string UnlockedCar(int car) { return "Unlocked_Car" + std::to_string(car); }
+// "BestTimeMission3" for mission 3, "BestTimeDrivingTest1" for test 1: the shortest time of a
+// finished run, in milliseconds of game time (absent before the first finish).
+inline std::string BestTimeMission(int mission) { return "BestTimeMission" + std::to_string(mission); }
+inline std::string BestTimeDrivingTest(int test) { return "BestTimeDrivingTest" + std::to_string(test); }
 // "WatchVideo1" ... "WatchVideo10": videos watched towards the pack of that many videos.
 inline std::string WatchVideo(int pack) { return "WatchVideo" + std::to_string(pack); }
 

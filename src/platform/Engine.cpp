@@ -55,6 +55,7 @@ Engine::Engine(EngineOptions options)
     remoteConfig_ = std::make_unique<RemoteConfig>(log_, options.dataDirectory, access);
     remoteConfig_->Fetch(*web_, settings_.Get(EngineSettings::kRemoteConfigUrl));
     promoFiles_ = std::make_unique<PromoFileStore>(options.dataDirectory, log_, access);
+    ghostFiles_ = std::make_unique<GhostFiles>(options.dataDirectory, access);
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);

@@ -31,6 +31,7 @@
 #include "platform/Display.h"
 #include "platform/DrawLists.h"
 #include "platform/Event.h"
+#include "platform/GhostFiles.h"
 #include "platform/Input.h"
 #include "platform/LoadingScreen.h"
 #include "platform/Log.h"
@@ -117,6 +118,8 @@ public:
     RemoteConfig& remoteConfig() { return *remoteConfig_; }
     // The cross-promotion's files in the data directory.
     PromoFileStore& promoFiles() { return *promoFiles_; }
+    // The ghosts of the levels' best runs in the data directory.
+    GhostFiles& ghostFiles() { return *ghostFiles_; }
     AdNetworks& ads() { return *ads_; }
 
     // Scenes.
@@ -210,6 +213,7 @@ private:
     std::unique_ptr<Network> network_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
     std::unique_ptr<PromoFileStore> promoFiles_;
+    std::unique_ptr<GhostFiles> ghostFiles_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urlOpener_;
     Application application_;

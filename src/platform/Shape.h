@@ -31,4 +31,7 @@ public:
     Vec3 offset;          // from the node, in its frame
     Art art = Art::None;
     int variant = 0;
+    // The whole shape, its picture and all, drawn this opaque: below 1 it is see-through (the
+    // ghost of a best run) and casts no shadow.
+    float opacity = 1;
 };

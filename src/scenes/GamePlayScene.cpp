@@ -4,6 +4,7 @@
 
 #include "game/GameConstants.h"
 #include "game/GamePlayScript.h"
+#include "game/LevelRun.h"
 #include "game/PrefKeys.h"
 #include "game/TimerScript.h"
 #include "platform/Animator.h"
@@ -144,6 +145,9 @@ void BuildGamePlayScene(Scene& scene) {
     SceneNode& controllerNode = root.AddChild("GameController");
     TimerScript& timer = controllerNode.AddComponent<TimerScript>();
     GamePlayScript& c = controllerNode.AddComponent<GamePlayScript>();
+    LevelRun& run = controllerNode.AddComponent<LevelRun>();
+    run.taxi = driven;
+    run.car = driven == taxis[0] ? 1 : car;
     c.map = &map;
     c.traffic = &traffic;
     c.waypointSystem = &waypointSystem;
@@ -195,4 +199,5 @@ void BuildGamePlayScene(Scene& scene) {
         taxi->AddComponent<SkidMarks>().effects = &effects;
         taxi->AddComponent<CrashSparks>().effects = &effects;
     }
+    BuildGhost(root, run);
 }

@@ -206,7 +206,9 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
 
     c.levelfailScreen = &Screen(canvas, "levelfailScreen", palette::kDeepShade);
     SceneNode& failed = Card(*c.levelfailScreen, "failPanel", "LEVEL FAILED", {560, 460}, palette::kBad);
-    Earnings(failed, {kCentre, {0, -25}, {500, 70}}, ui::type::kCaption).AddComponent<LevelSummary>().withTimeLeft = false;
+    LevelSummary& failSummary = Earnings(failed, {kCentre, {0, -25}, {500, 70}}, ui::type::kCaption).AddComponent<LevelSummary>();
+    failSummary.withTimeLeft = false;
+    failSummary.onFailureCard = true;
     made.failReason =
         ui::Label(failed, "failReason", "", {kCentre, {0, -95}, {520, 50}}, ui::type::kBody, palette::kBad).GetComponent<Text>();
     IconButton(failed, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {0, 80}, {400, 90}}, [&c] { c.Restart(); },

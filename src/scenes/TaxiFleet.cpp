@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "game/GhostCar.h"
 #include "platform/MapMarker.h"
 #include "platform/Shape.h"
 #include "platform/SceneNode.h"
@@ -130,4 +131,18 @@ std::vector<SceneNode*> BuildTaxis(SceneNode& root, const DrivingButtons& button
         cars.push_back(&car);
     }
     return cars;
+}
+
+SceneNode& BuildGhost(SceneNode& root, LevelRun& run) {
+    SceneNode& ghost = root.AddChild("ghost");
+    // Under the cars and the people, over the road and the bays: the player's own car, and
+    // everything that can touch it, stays in front of the ghost.
+    Shape& body = ghost.AddComponent<Shape>(Shape::Kind::Box, Vec3{2.0f, 0, 4.4f}, kCars[0].paint, Shape::kZone);
+    body.art = Shape::Art::Taxi;
+    body.opacity = GhostCar::kOpacity;
+    GhostCar& car = ghost.AddComponent<GhostCar>();
+    car.run = &run;
+    car.body = &body;
+    for (const CarKind& kind : kCars) car.paints.push_back(kind.paint);
+    return ghost;
 }

@@ -6,6 +6,7 @@
 #include "platform/Vec3.h"
 
 class Button;
+class LevelRun;
 class SceneNode;
 
 // The on-screen driving controls the cars listen to.
@@ -29,3 +30,7 @@ inline constexpr int kCarCount = 5;
 void AddCarLook(SceneNode& car, int number);
 // Car `number`'s name and top speed, as the showroom shows them.
 std::string CarDescription(int number);
+// The ghost of a level's best run: a node that only draws, with no collider, no tag and no
+// marker, that shows whichever car its ghost file names (game/GhostCar.h). Built last, so that
+// no other node's place in the scene moves.
+SceneNode& BuildGhost(SceneNode& root, LevelRun& run);

@@ -2,6 +2,7 @@
 
 #include "game/GameConstants.h"
 #include "game/GamePlayScript.h"
+#include "game/LevelRun.h"
 #include "game/PrefKeys.h"
 #include "game/Rewards.h"
 #include "platform/Animator.h"
@@ -245,6 +246,7 @@ TimedRoutine PlayerTriggerHandler::DelayCustomerGetOut() {
         if (customer) engine().DestroyImmediate(*customer);
         customer = nullptr;
         if (spawnScript) spawnScript->SpawnCharacter();
+        if (LevelRun* run = game->currentMode == GameMode::CareerMode ? game->Run() : nullptr) run->CountDelivery();
         game->AddCoins(Rewards::FareCoins(engine().random()));
         game->AddXP(game->currentMode == GameMode::FreeMode ? Rewards::kFreeRoamFareXP : Rewards::kCareerDeliveryXP);
         co_await WaitSeconds(1);

@@ -119,6 +119,7 @@ protected:
         t.engine.prefs().SetInt(PrefKeys::SoundVal, 1);
         t.engine.prefs().SetInt(PrefKeys::MusicVal, 1);
         t.engine.prefs().SetInt(PrefKeys::GraphicVal, 1);
+        t.engine.prefs().SetInt(PrefKeys::Ghost, 1);
         Menu(t);
         t.Click("btn.Settings");
     }
@@ -257,7 +258,8 @@ std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
          .highlight = "soundPannel/btn.SoundOff",
          .buttons = {"soundPannel/btn.SoundOff", "musicPannel/btn.MusicOff", "graphicPannel/btn.GraphicSettingButton.0",
                      "graphicPannel/btn.GraphicSettingButton.2",  // Medium, the one chosen, is no button now
-                     "settingsCard/btn.CloseSettings", "settingsCard/btn.ShowControls", "headerPannel/btn.BacktoMM"},
+                     "settingsCard/btn.CloseSettings", "settingsCard/btn.ShowControls", "headerPannel/btn.BacktoMM",
+                     "ghostPannel/btn.GhostOff"},
          .left = [](CardsByKeysTest& t) { return Left(t, "settingsPannel", "_MMobject"); }},
         {.name = "the controls card over the settings",
          .enter = [](CardsByKeysTest& t) { Settings(t), t.Click("settingsCard/btn.ShowControls"); },

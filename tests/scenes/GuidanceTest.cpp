@@ -244,7 +244,8 @@ TEST_F(GuidanceTest, ACareerThatRanOutSumsUpWhatItsDropOffsPaid) {
     ASSERT_GE(coins, 50);
     SecondsUntil([&] { return Active("levelfailScreen"); }, 130);
     ASSERT_TRUE(Active("levelfailScreen"));
-    EXPECT_EQ(Summary("levelfailScreen"), "Earned: " + std::to_string(coins) + " coins \u00b7 200 XP");
+    // The career's line of the personal bests: the run's one delivery, the first best.
+    EXPECT_EQ(Summary("levelfailScreen"), "Earned: " + std::to_string(coins) + " coins \u00b7 200 XP\nPassengers 1 \u00b7 New best!");
 }
 
 // --- Where the passenger is going ---

@@ -9,6 +9,7 @@
 #include "platform/AudioSystem.h"
 #include "platform/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/detail/AdCaller.h"
 #include "scenes/menu/MenuLayout.h"
 #include "scenes/menu/MenuPanels.h"
@@ -76,7 +77,7 @@ const ModeCard kModes[] = {
 
 // A lock drawn from shapes (the font has no lock glyph) and a tick, in the button's top right
 // corner; the badge shows one or neither as the level's state says.
-void AddLevelBadge(SceneNode& button, int level, const char* unlockedKey) {
+LevelBadge& AddLevelBadge(SceneNode& button, int level, const char* unlockedKey) {
     constexpr Color kMetal{0.2f, 0.22f, 0.28f, 1};
     SceneNode& lock = ui::Group(button, "lockBadge", {kTopRight, {-32, 34}, {40, 48}});
     ui::Panel(lock, "shackleLeft", {kCentre, {-10, -10}, {6, 22}}, kMetal).GetComponent<Image>()->raycastTarget = false;
@@ -91,6 +92,15 @@ void AddLevelBadge(SceneNode& button, int level, const char* unlockedKey) {
     badge.unlockedKey = unlockedKey;
     badge.lock = &lock;
     badge.tick = &tick;
+    return badge;
+}
+
+// The level's best time under its name, once it has one.
+void AddBestTime(LevelBadge& badge, GameMode mode, float y) {
+    badge.mode = mode;
+    badge.best = ui::Label(badge.node(), "bestTime", "", {kCentre, {0, y}, {260, 34}}, ui::type::kCaption, palette::kDarkInk)
+                     .GetComponent<Text>();
+    badge.best->node().SetActive(false);
 }
 
 void BuildModePage(SceneNode& panel, Handler& h) {
@@ -134,7 +144,7 @@ void BuildMissionPage(SceneNode& panel, LevelSelectionHandler& h) {
         SetCaptionSize(button, 40);
         int seconds = static_cast<int>(GameConstants::missionsTime[static_cast<std::size_t>(k)]);
         ui::Label(button.node(), "time", std::to_string(seconds) + " s", {kBottom, {0, -35}, {200, 40}}, 28, palette::kDarkInk);
-        AddLevelBadge(button.node(), level, PrefKeys::UnlockedMission);
+        AddBestTime(AddLevelBadge(button.node(), level, PrefKeys::UnlockedMission), GameMode::MissionMode, 42);
     }
     Button& left = ui::MakeButton(page, "btn.MissionMoveLeft", "<", {kLeft, {70, 0}, {90, 150}}, [&h] { h.MissionMoveLeft(); });
     left.interactable = false;
@@ -155,7 +165,7 @@ void BuildDrivingTestPage(SceneNode& panel, LevelSelectionHandler& h) {
                                         {kCentre, {(level - 2) * 340.0f, 0}, {300, 220}},
                                         [&h, level] { h.DrivingTestPlayLevel(level); });
         SetCaptionSize(button, 44);
-        AddLevelBadge(button.node(), level, PrefKeys::UnlockedDrivingTest);
+        AddBestTime(AddLevelBadge(button.node(), level, PrefKeys::UnlockedDrivingTest), GameMode::DrivingMode, 52);
     }
 }
 

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "game/GameConstants.h"
+#include "game/PrefKeys.h"
 #include "game/VideoPacks.h"
 #include "menus/MainMenuScript.h"
+#include "menus/PrefSwitch.h"
 #include "menus/WatchVideoStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -64,7 +66,7 @@ StartScreen BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
 SettingsPanel BuildSettings(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& panel = FullPanel(canvas, "settingsPannel");
     m.settingsPannel = &panel;
-    SceneNode& card = Card(panel, "settingsCard", "Settings", {640, 470});
+    SceneNode& card = Card(panel, "settingsCard", "Settings", {640, 600}, {0, 40});
 
     // A switch shows one of two looks; each look's button turns the setting the other way.
     auto Switch = [&card](const std::string& name, const std::string& what, float y, auto turnOn, auto turnOff) {
@@ -87,6 +89,12 @@ SettingsPanel BuildSettings(SceneNode& canvas, MainMenuScript& m) {
         ui::MakeButton(graphics, "btn.GraphicSettingButton." + std::to_string(value), captions[value],
                        {kCentre, {(value - 1) * 190.0f, 0}, {170, 60}}, [&m, value] { m.GraphicSettingButton(value); });
     }
+    // The ghost of a level's best run, drawn beside the player in missions and tests.
+    SceneNode& ghost = *Switch("ghostPannel", "Ghost", -190, std::pair{"btn.GhostOn", nullptr}, std::pair{"btn.GhostOff", nullptr});
+    PrefSwitch& ghostSwitch = ghost.AddComponent<PrefSwitch>();
+    ghostSwitch.key = PrefKeys::Ghost;
+    ghost.child(0).GetComponent<Button>()->AddListener([&ghostSwitch] { ghostSwitch.TurnOn(); });
+    ghost.child(1).GetComponent<Button>()->AddListener([&ghostSwitch] { ghostSwitch.TurnOff(); });
     ui::AddIcon(ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {120, -50}, {220, 64}}, [&m] { m.CloseSettings(); }),
                 ui::glyph::kCross);
     // Bound by the scene builder once the controls card stands over everything.
