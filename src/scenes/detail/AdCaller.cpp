@@ -13,9 +13,11 @@ void BuildLoadPanel(SceneNode& panel) {
     panel.SetName("AdsLoadPannel");
     panel.AddComponent<UiRect>(Vec2{0.5f, 0.5f}, Vec2{0, 0}, Vec2{1280, 720});
     panel.AddComponent<Image>(Color{0.02f, 0.03f, 0.05f, 0.5f}).raycastTarget = false;
-    SceneNode& card = ui::Panel(panel, "card", {{0.5f, 0.5f}, {0, 0}, {360, 100}}, ui::palette::kPanel);
+    // At the bottom, below the cards of the screens that ask for ads (the level-end cards end at
+    // line 620), so that it never lies over the button the player is about to press.
+    SceneNode& card = ui::Panel(panel, "card", {{0.5f, 1}, {0, -50}, {360, 76}}, ui::palette::kPanel);
     card.GetComponent<Image>()->raycastTarget = false;
-    ui::Label(card, "loadingText", "Loading ad...", {{0.5f, 0.5f}, {0, 0}, {340, 80}}, 34);
+    ui::Label(card, "loadingText", "Loading ad...", {{0.5f, 0.5f}, {0, 0}, {340, 64}}, 34);
     panel.AddComponent<DestroyAdsLoadPannel>();
 }
 
