@@ -176,10 +176,10 @@ AltLayout& BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioCli
     Reveal(orderText, &closeOrder.node(), tick);
     c.StartObjectiveScreen->SetActive(false);
 
-    // The objective screen: the timer stands still while it shows, but the taxi drives on, so
-    // the screen neither dims the play nor takes the taps meant for the driving buttons.
-    c.objectiveScreen = &ui::Group(canvas, "objectiveScreen", {kTopLeft, {640, 360}, {1280, 720}});
-    c.objectiveScreen->SetActive(false);
+    // The objective screen: the timer stands still while it shows, but the taxi drives on. The
+    // screen takes the taps and gives the keys' highlight to its OK, as a card does, over a play
+    // left undimmed: the player keeps an eye on the taxi while the card types out.
+    c.objectiveScreen = &Screen(canvas, "objectiveScreen", Color{0, 0, 0, 0});
     SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, kObjectiveAside, kObjectiveSize}, palette::kCard);
     SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -12}, {360, 170}}, ui::type::kBody);
     Button& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -48}, {200, 66}},

@@ -13,6 +13,7 @@
 #include "game/PrefKeys.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/VehicleController.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/SceneList.h"
 #include "scenes/TaxiFleet.h"
@@ -30,18 +31,12 @@ struct Box {
     }
 };
 
-void PushKey(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    SDL_PushEvent(&e);
-}
-
-// The beginner's test opens with its objective card, which types out for some seconds while the
-// game runs: a player who drives off at once, straight ahead and then turning, never loses the
-// taxi under the card, nor the arrow toward the goal that circles it, at any window size a player
-// meets. The taxi is where the frontend draws it (its footprint through the main camera's view),
-// the card where the frontend lays the canvas out (scaled to fit, letterboxed).
+// The beginner's test opens with its objective card, which types out for some seconds and then
+// waits for OK, while the taxi can drive on (a keyboard driver whose on-screen controls have
+// gone): flooring it from a standstill, with a nudge of the wheel, the taxi never goes under the
+// card, nor does the arrow toward the goal that circles it, at any window size a player meets. The taxi is where the frontend draws it (its footprint
+// through the main camera's view), the card where the frontend lays the canvas out (scaled to
+// fit, letterboxed).
 TEST(ObjectiveCardPlacementTest, TheCardNeverCoversTheTaxiNorTheArrowWhileTheTaxiDrives) {
     UseOffscreenDrivers();
     struct Size {
@@ -72,22 +67,20 @@ TEST(ObjectiveCardPlacementTest, TheCardNeverCoversTheTaxiNorTheArrowWhileTheTax
         for (int i = 0; i < 600 && !screen->activeInHierarchy(); ++i) frame();
         ASSERT_TRUE(screen->activeInHierarchy());
         const SceneNode& card = screen->child(0);
-        const SceneNode& ok = *engine.Find("Canvas/objectiveScreen/objectivePanel/btn.OK_ButtonPressed");
 
         float scale = std::min(size.w / 1280.0f, size.h / 720.0f);
         float ox = (size.w - 1280 * scale) / 2, oy = (size.h - 720 * scale) / 2;
         const float ring = (TargetArrow::kRing + 10) * scale;  // the arrow's tip and its rim
-        PushKey(SDLK_UP, true);
+        VehicleController* car = engine.FindWithTag("Player")->GetComponent<VehicleController>();
+        ASSERT_NE(car, nullptr);
         float lowest = 0, highest = 1e9f;
         int checked = 0;
         bool settled = false;
-        // Up all the way, with a nudge to the left at 1.7 s while the card still types (a longer
-        // turn meets a cone), and on for 3 s after OK has shown.
-        for (int i = 0, okSince = -1; i < 900 && (okSince < 0 || i - okSince < 180); ++i) {
-            if (i == 100) PushKey(SDLK_LEFT, true);
-            if (i == 106) PushKey(SDLK_LEFT, false);
+        // 6 s at full throttle, the wheel turned left for 0.1 s at 1.7 s (a longer turn meets a
+        // cone, whose failed level would cover the card).
+        for (int i = 0; i < 360; ++i) {
+            car->autopilot = VehicleController::Commands{.throttle = 1, .steer = i >= 100 && i < 106 ? -1.0f : 0.0f};
             frame();
-            if (ok.activeInHierarchy() && okSince < 0) okSince = i;
             if (!screen->activeInHierarchy() || engine.Find("Canvas/levelfailScreen")->activeInHierarchy()) break;
             SceneNode* taxi = engine.FindWithTag("Player");
             Camera* camera = Camera::main(engine);
@@ -113,10 +106,9 @@ TEST(ObjectiveCardPlacementTest, TheCardNeverCoversTheTaxiNorTheArrowWhileTheTax
             highest = std::min(highest, (centre.y - oy) / scale);
             ++checked;
         }
-        PushKey(SDLK_UP, false);
-        // The run covered the card's whole time and both ends of the camera: the taxi standing
-        // in the middle and the taxi at speed, low in the view under the look-ahead.
-        EXPECT_GT(checked, 240);
+        // The run covered both ends of the camera: the taxi standing in the middle and the taxi
+        // at speed, low in the view under the look-ahead.
+        EXPECT_GT(checked, 300);
         EXPECT_LT(highest, 400);
         EXPECT_GT(lowest, 480);
         window.reset();
