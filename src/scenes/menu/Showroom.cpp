@@ -1,5 +1,6 @@
 #include <string>
 
+#include "menus/CameraFitsCanvas.h"
 #include "menus/CarSelectionScript.h"
 #include "menus/InUseMark.h"
 #include "menus/MainMenuScript.h"
@@ -24,7 +25,8 @@ constexpr float kBaySpacing = 34;
 // How fast a car on show turns on its turntable, degrees a second of game time.
 constexpr float kTurntableDegreesPerSecond = 18;
 // The camera's height in metres: the turntable (8.1 m across) then fills about 250 of the 720
-// lines, the free band between the car's name and the buy button.
+// lines, the free band between the car's name and the buy button (higher in a window narrower
+// than the canvas, CameraFitsCanvas).
 constexpr float kCameraHeight = 13;
 
 // The showroom floor: one lit bay per car along x, a viewpoint over each, and the camera. The
@@ -64,6 +66,7 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
     cameraNode.SetTag(Camera::kMainCameraTag);
     cameraNode.SetPosition(s.Cameraposition[0]->position());
     cameraNode.AddComponent<Camera>().height = kCameraHeight;
+    cameraNode.AddComponent<CameraFitsCanvas>().height = kCameraHeight;
     CameraFollowPlayer& follow = cameraNode.AddComponent<CameraFollowPlayer>();
     follow.target = s.Cameraposition[0];
     return follow;
