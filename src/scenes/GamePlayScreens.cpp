@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "game/AutoText.h"
 #include "game/AltLayout.h"
+#include "game/AutoText.h"
 #include "game/Blackout.h"
 #include "game/CoinsText.h"
 #include "game/GamePlayScript.h"
