@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GamePlayFixture.h"
+#include "ads/AdsIds_Vok.h"
 #include "game/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
@@ -37,15 +38,21 @@ protected:
         Seconds(5.2);
         ASSERT_TRUE(Active("Canvas/levelcompleteScreen"));
     }
-    // The active buttons directly on a screen.
+    // The active buttons on a screen, directly or on its cards.
     std::vector<const Button*> ButtonsOn(const std::string& screen) {
         std::vector<const Button*> found;
-        SceneNode& node = Node(screen);
-        for (std::size_t i = 0; i < node.childCount(); ++i) {
-            const Button* b = node.child(i).GetComponent<Button>();
-            if (b && b->node().activeInHierarchy()) found.push_back(b);
-        }
+        Collect(Node(screen), found);
         return found;
+    }
+
+private:
+    static void Collect(const SceneNode& node, std::vector<const Button*>& found) {
+        for (std::size_t i = 0; i < node.childCount(); ++i) {
+            const SceneNode& child = node.child(i);
+            if (!child.activeInHierarchy()) continue;
+            if (const Button* b = child.GetComponent<Button>()) found.push_back(b);
+            Collect(child, found);
+        }
     }
 };
 
@@ -144,8 +151,16 @@ TEST_F(LoadingAdLayoutTest, LoadingAdNeverLiesOverAButtonOfItsScreen) {
     struct Case {
         const char* screen;
         std::function<void()> open;
+        bool inPlay = true;
+    };
+    auto menu = [this] {
+        engine.LoadScene("_MainMenu");
+        Frames(1);
     };
     const Case cases[] = {
+        // The start screen asks from its second showing in a run on: after an ad has shown.
+        {"_MMobject", [menu] { AdsIds_Vok::adsCount = 1, menu(); }, false},
+        {"_LSSobject", [this, menu] { menu(), Click("btn.PlayLevelSelection"); }, false},
         {"pauseScreen", [this] { Click("btn.Pause"); }},
         {"levelcompleteScreen",
          [this] {
@@ -156,8 +171,10 @@ TEST_F(LoadingAdLayoutTest, LoadingAdNeverLiesOverAButtonOfItsScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        Start(1);
-        Seconds(0.5);
+        if (c.inPlay) {
+            Start(1);
+            Seconds(0.5);
+        }
         c.open();
         const std::string panel = std::string(c.screen) + "/AdsLoadPannel/card";
         ASSERT_TRUE(Active(panel));
