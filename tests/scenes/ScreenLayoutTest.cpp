@@ -19,7 +19,8 @@ bool Overlap(const CanvasRect& a, const CanvasRect& b) {
            b.min.y < a.min.y + a.size.y;
 }
 
-// Where the game-play scene's screens lie on the canvas, as the rules open and close them.
+// Where the screens lie on the canvas as the rules open and close them: those of play, and the
+// menus' that ask for ads.
 class ScreenLayoutTest : public GamePlayTest {
 protected:
     explicit ScreenLayoutTest(const char* reachability = "offline") : GamePlayTest(reachability) {}
