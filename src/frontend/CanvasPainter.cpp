@@ -54,6 +54,15 @@ void CanvasPainter::EndFrame(int frame) {
     });
 }
 
+int CanvasPainter::FontPixels(int fontSize, float scale) { return std::max(6, static_cast<int>(fontSize * scale)); }
+
+Vec2 CanvasPainter::TextSize(const std::string& text, int fontSize, float width, float scale) {
+    int w = 0, h = 0;
+    // The lines' alignment moves them within the texture, never its size.
+    if (!TextTexture(text, FontPixels(fontSize, scale), std::max(1, static_cast<int>(width * scale)), Text::Align::Left, w, h)) return {};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int wrap, Text::Align align, int& w, int& h) {
     auto key = std::make_tuple(text, size, wrap, align);
     if (auto it = texts_.find(key); it != texts_.end()) {
@@ -166,8 +175,7 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
         }
         if (const Text* text = widget->text; text && text->enabled && !text->text.empty()) {
             int tw = 0, th = 0;
-            int px = std::max(6, static_cast<int>(text->fontSize * scale));
-            if (SDL_Texture* t = TextTexture(text->text, px, std::max(1, static_cast<int>(w)), text->alignment, tw, th)) {
+            if (SDL_Texture* t = TextTexture(text->text, FontPixels(text->fontSize, scale), std::max(1, static_cast<int>(w)), text->alignment, tw, th)) {
                 SDL_Color c = ToSdl(text->color);
                 SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(t, c.a);

@@ -39,8 +39,13 @@ public:
     void EndFrame(int frame);
     // The textures held for sprites: one for each live sprite drawn so far.
     std::size_t spriteTextureCount() const { return sprites_.size(); }
+    // The window pixels a label's text takes, drawn at `scale` into a rect `width` canvas pixels
+    // wide as Draw draws it (wrapped to the width); zero when the font cannot be opened.
+    Vec2 TextSize(const std::string& text, int fontSize, float width, float scale);
 
 private:
+    // A label's font size in window pixels at `scale`, never too small to read.
+    static int FontPixels(int fontSize, float scale);
     SDL_Texture* TextTexture(const std::string& text, int size, int wrap, Text::Align align, int& w, int& h);
     SDL_Texture* SpriteTexture(const std::shared_ptr<const Sprite>& sprite);
 

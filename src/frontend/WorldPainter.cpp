@@ -29,15 +29,20 @@ WorldPainter::WorldPainter()
       still_(std::make_unique<StillLayer>()) {}
 WorldPainter::~WorldPainter() = default;
 
-void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, const DrawClock& clock) {
-    const Camera* camera = &cam;
-    float vx = viewport.x, vy = viewport.y, w = viewport.w, h = viewport.h;
-    float yaw = camera->node().eulerAngles().y * kDegToRad;
+View WorldPainter::ViewOf(const Camera& camera, Viewport viewport) {
+    float yaw = camera.node().eulerAngles().y * kDegToRad;
     // The middle of the view: the camera's node, moved ahead along the view's up by its
     // look-ahead, and thrown by a crash's shake.
     Vec3 up{std::sin(yaw), 0, std::cos(yaw)};
-    Vec3 middle = camera->node().position() + up * camera->lookAhead + camera->shake;
-    View view{vx + w / 2.0f, vy + h / 2.0f, h / (camera->height * kViewPerHeight), up.x, up.z, middle};
+    Vec3 middle = camera.node().position() + up * camera.lookAhead + camera.shake;
+    return View{viewport.x + viewport.w / 2.0f, viewport.y + viewport.h / 2.0f, viewport.h / (camera.height * kViewPerHeight), up.x,
+                up.z, middle};
+}
+
+void WorldPainter::Draw(SDL_Renderer* renderer, Engine& engine, const Camera& cam, Viewport viewport, bool arrow, const DrawClock& clock) {
+    const Camera* camera = &cam;
+    float vx = viewport.x, vy = viewport.y, w = viewport.w, h = viewport.h;
+    View view = ViewOf(cam, viewport);
     int quality = engine.quality().level();
     int segments = quality >= 5 ? 24 : 12;
     float reach = std::min(camera->farClipPlane, camera->height * kViewPerHeight * 1.2f * std::max(1.0f, w / h));

@@ -9,6 +9,7 @@ struct SDL_Renderer;
 class ArtPainter;
 namespace draw {
 class GeometryBatch;
+struct View;
 }
 class Camera;
 class EffectsPainter;
@@ -29,6 +30,9 @@ public:
     // Frees the textures it made: destroy it before the renderer that made them.
     ~WorldPainter();
     void Draw(SDL_Renderer* renderer, Engine& engine, const Camera& camera, Viewport viewport, bool arrow, const DrawClock& clock);
+    // How the camera maps the ground into the viewport as Draw shows it: where a point of the
+    // world lands in the window.
+    static draw::View ViewOf(const Camera& camera, Viewport viewport);
     // The main view's arrow toward the nearest target, and where that target was on screen.
     const TargetArrow& targetArrow() const { return targetArrow_; }
 

@@ -116,5 +116,19 @@ void WatchVideoStore::WatchVideoCompleted() {
     if (progress < 0) return;
     *ProgressOf(GameConstants::watchVideoAdCount) = progress;
     Init_WatchVideos();
+    // Crediting a video leaves a pack at 0 only when the pack filled and paid.
+    if (progress == 0) {
+        const VideoPack& pack = *VideoPacks::Find(GameConstants::watchVideoAdCount);
+        StopRoutine("SayPaid." + std::to_string(pack.videos));
+        StartRoutine(SayPaid(pack), "SayPaid." + std::to_string(pack.videos));
+    }
     if (MainMenuScript::_instance) MainMenuScript::_instance->InitializeCoins();
+}
+
+TimedRoutine WatchVideoStore::SayPaid(VideoPack pack) {
+    Text* label = LabelOf(pack.videos);
+    if (!label) co_return;
+    label->text = "+" + std::to_string(pack.coins) + " coins";
+    co_await WaitSeconds(kPaidSeconds);
+    Init_WatchVideos();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Data.h"
+#include "game/VideoPacks.h"
 #include "platform/Component.h"
 #include "platform/ads/EngineAdsClient.h"
 
@@ -41,10 +42,14 @@ public:
     SceneNode* noVideoMessage = nullptr;
 
     static constexpr const char* kNoVideoText = "No video available right now. Try again later.";
+    // How long a pack that filled says what it paid ("+150 coins") on its label before the label
+    // counts from 0 again, seconds of game time.
+    static constexpr double kPaidSeconds = 2.5;
     static void ResetState();
 
 private:
     // The label and the in-memory progress of a pack.
     Text* LabelOf(int videos) const;
     static int* ProgressOf(int videos);
+    TimedRoutine SayPaid(VideoPack pack);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/AltLayout.h"
 #include "game/AutoText.h"
 #include "game/Blackout.h"
 #include "game/CoinsText.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/CityMap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/detail/AdCaller.h"
 #include "scenes/detail/ControlsCard.h"
 #include "scenes/detail/UiBuilder.h"
@@ -69,6 +71,15 @@ void Reveal(SceneNode& label, SceneNode* okButton, const AudioClipRef& tick) {
     reveal.okButton = okButton;
 }
 
+// A gain or loss beside a coin or XP panel (230 x 60), on a badge of its own joined to the
+// panel's right edge, so that it reads as the change and not as part of the total: room for a
+// sign and four digits.
+SceneNode& GainBadge(SceneNode& panel, const std::string& name, Color ink) {
+    SceneNode& badge = ui::Label(panel, name, "", {kCentre, {206, 0}, {170, 60}}, ui::type::kHeading, ink);
+    ui::Plate(badge, palette::kPanel);
+    return badge;
+}
+
 // The parts of the HUD that the taxis read.
 struct Hud {
     Image* parkingImg = nullptr;
@@ -91,16 +102,19 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     ui::Label(*c.Coins, "coinsTotal", "", {kCentre, {20, 0}, {170, 50}}, ui::type::kHeading, palette::kTaxiYellow)
         .AddComponent<CoinsText>()
         .current = Currency::Coins;
-    ui::Label(*c.Coins, "coinsGain", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kGood).SetActive(false);
+    SceneNode& coinsGain = GainBadge(*c.Coins, "coinsGain", palette::kGood);
+    // The rules write the coins gained as a bare number: the sign that it is a gain is the badge's.
+    ui::Label(coinsGain, "plus", "+", {{0, 0.5f}, {22, 0}, {30, 50}}, ui::type::kHeading, palette::kGood);
+    coinsGain.SetActive(false);
     ui::Label(*c.Coins, "coinsIcon", "$", {kCentre, {-90, 0}, {40, 50}}, ui::type::kHeading, palette::kTaxiYellow);
 
     c.XP = &ui::Panel(canvas, "XP", {kTopLeft, {135, 115}, {230, 60}}, palette::kPanel);
     ui::Label(*c.XP, "xpTotal", "", {kCentre, {20, 0}, {170, 50}}, ui::type::kHeading, palette::kInk).AddComponent<CoinsText>().current =
         Currency::XP;
-    ui::Label(*c.XP, "xpGain", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kGood).SetActive(false);
-    SceneNode& xpLoss = ui::Label(*c.XP, "xpLoss", "", {kCentre, {150, 0}, {120, 50}}, ui::type::kHeading, palette::kBad);
+    GainBadge(*c.XP, "xpGain", palette::kGood).SetActive(false);
+    SceneNode& xpLoss = GainBadge(*c.XP, "xpLoss", palette::kBad);
     // Under the XP panel, inside the loss label so that it shows exactly as long as the loss does.
-    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-145, 55}, {240, 34}}, ui::type::kCaption, palette::kBad).GetComponent<Text>();
+    c.lossReason = ui::Label(xpLoss, "xpLossReason", "", {kCentre, {-201, 55}, {240, 34}}, ui::type::kCaption, palette::kBad).GetComponent<Text>();
     xpLoss.SetActive(false);
     ui::Label(*c.XP, "xpIcon", "XP", {kCentre, {-90, 0}, {50, 50}}, ui::type::kCaption, palette::kInk);
 
@@ -145,7 +159,13 @@ Hud BuildHud(SceneNode& canvas, GamePlayScript& c, TimerScript& timer) {
     return hud;
 }
 
-void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& tick) {
+// The objective card, in canvas pixels: at the left, under the XP panel (and the line that says
+// why XP was lost) and above the steering buttons, its right edge short of the arrow's ring round
+// a taxi in the middle column. Smaller than every modal card, so that one hides it whole.
+constexpr Vec2 kObjectiveSize{400, 330};
+constexpr Vec2 kObjectiveAside{220 - 640, 370 - 360};  // its centre at 220, 370
+
+AltLayout& BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& tick) {
     // The order panel: it announces a customer's order and leaves the clock running.
     c.StartObjectiveScreen = &ui::Group(canvas, "StartObjectiveScreen", {kTopLeft, {640, 360}, {1280, 720}});
     SceneNode& order = ui::Panel(*c.StartObjectiveScreen, "orderPanel", {kTop, {0, 185}, {760, 140}}, palette::kCard);
@@ -156,14 +176,24 @@ void BuildTextScreens(SceneNode& canvas, GamePlayScript& c, const AudioClipRef& 
     Reveal(orderText, &closeOrder.node(), tick);
     c.StartObjectiveScreen->SetActive(false);
 
-    // The objective screen: the timer stands still while it shows.
-    c.objectiveScreen = &Screen(canvas, "objectiveScreen");
-    SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, {0, 0}, {780, 320}}, palette::kCard);
-    SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -40}, {720, 200}}, ui::type::kBody);
-    Button& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -55}, {200, 70}},
+    // The objective screen: the timer stands still while it shows, but the taxi drives on. The
+    // screen takes the taps and gives the keys' highlight to its OK, as a card does, over a play
+    // left undimmed: the player keeps an eye on the taxi while the card types out.
+    c.objectiveScreen = &Screen(canvas, "objectiveScreen", Color{0, 0, 0, 0});
+    SceneNode& objective = ui::Panel(*c.objectiveScreen, "objectivePanel", {kCentre, kObjectiveAside, kObjectiveSize}, palette::kCard);
+    SceneNode& objectiveText = ui::Label(objective, "objectiveText", "", {kCentre, {0, -12}, {360, 170}}, ui::type::kBody);
+    Button& ok = ui::MakeButton(objective, "btn.OK_ButtonPressed", "OK", {kBottom, {0, -48}, {200, 66}},
                                 [&c] { c.OK_ButtonPressed(); });
     ok.role = ButtonRole::Acknowledge;
+    // A banner says what the card is, for a player whose eyes are on the taxi beside it.
+    SceneNode& heading = ui::Label(objective, "heading", "OBJECTIVE", {kTop, {0, 25}, {kObjectiveSize.x, 50}}, ui::type::kCaption,
+                                   palette::kDarkInk);
+    ui::Plate(heading, palette::kTaxiYellow);
     Reveal(objectiveText, &ok.node(), tick);
+    // While a modal card covers the screen, the objective card waits in the middle, under it.
+    AltLayout& tuck = c.objectiveScreen->AddComponent<AltLayout>();
+    tuck.moves = {AltLayout::Of(objective, {0, 0}, kObjectiveSize)};
+    return tuck;
 }
 
 // The parts of the modal screens wired elsewhere: the reason a level failed (the taxis and the
@@ -196,10 +226,16 @@ ModalScreens BuildModalScreens(SceneNode& canvas, GamePlayScript& c) {
         IconButton(done, "btn.NextLevel", "Next", ui::glyph::kNext, {kCentre, {0, 0}, {400, 90}}, [&c] { c.NextLevel(); }, palette::kGood);
     next.mainAction = true;
     c.nextlevelbtn = &next.node();
-    IconButton(done, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {-140, 105}, {260, 70}}, [&c] { c.Restart(); });
+    Button& restart =
+        IconButton(done, "btn.Restart", "Restart", ui::glyph::kRestart, {kCentre, {-140, 105}, {260, 70}}, [&c] { c.Restart(); });
     // Escape leaves a level's end for the menus, as Back leaves a menu panel.
-    IconButton(done, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {140, 105}, {260, 70}}, [&c] { c.Home(); }).role =
-        ButtonRole::Back;
+    Button& home = IconButton(done, "btn.Home", "Home", ui::glyph::kHome, {kCentre, {140, 105}, {260, 70}}, [&c] { c.Home(); });
+    home.role = ButtonRole::Back;
+    // After the last level there is no Next: Home, the way on, takes its place, and Restart the
+    // middle of the row under it, so that no hole is left where Next would be.
+    AltLayout& noNext = c.levelcompleteScreen->AddComponent<AltLayout>();
+    noNext.whileOff = &next.node();
+    noNext.moves = {AltLayout::Of(home.node(), {0, 0}, {400, 90}), AltLayout::Of(restart.node(), {0, 105}, {300, 70})};
     IconButton(done, "btn.ShowRateScreen", "Rate us", ui::glyph::kStar, {kCentre, {0, 200}, {280, 56}}, [&c] { c.ShowRateScreen(); },
                palette::kQuiet);
     AddAdCaller(*c.levelcompleteScreen, AdLocation::GameEnd);
@@ -296,15 +332,18 @@ SceneNode& BuildModeHint(SceneNode& canvas) {
     SceneNode& hintTitle = ui::Label(card, "hintTitle", "", {kTop, {0, 45}, {860, 90}}, ui::type::kTitle, palette::kDarkInk);
     ui::Plate(hintTitle, palette::kTaxiYellow);
     hint.title = hintTitle.GetComponent<Text>();
-    hint.body = ui::Label(card, "hintText", "", {kCentre, {0, -55}, {780, 180}}, ui::type::kBody).GetComponent<Text>();
+    // Top to bottom, each with a clear gap to the next: the title (to line 90 of the card), the
+    // body (room for the career's six lines), the controls line (three), the button and the
+    // line under it.
+    hint.body = ui::Label(card, "hintText", "", {kCentre, {0, -56}, {780, 220}}, ui::type::kBody).GetComponent<Text>();
     ui::Label(card, "hintControls",
               "Drive with \u2191 \u2193 \u2190 \u2192 or W A S D, Space for the handbrake; a pad's triggers and stick, "
               "or the buttons on screen. Escape pauses.",
-              {kCentre, {0, 80}, {780, 70}}, ui::type::kCaption, Color{0.8f, 0.85f, 0.9f, 1});
-    ui::MakeButton(card, "btn.DismissHint", "Let's go", {kBottom, {0, -55}, {240, 64}}, [&hint] { hint.DismissHint(); },
+              {kCentre, {0, 106}, {780, 80}}, ui::type::kCaption, Color{0.8f, 0.85f, 0.9f, 1});
+    ui::MakeButton(card, "btn.DismissHint", "Let's go", {kBottom, {0, -78}, {240, 64}}, [&hint] { hint.DismissHint(); },
                    palette::kGood)
         .role = ButtonRole::DismissHint;
-    ui::Label(card, "hintPress", "Press any key or tap to start", {kBottom, {0, -12}, {600, 24}}, 18,
+    ui::Label(card, "hintPress", "Press any key or tap to start", {kBottom, {0, -24}, {600, 24}}, 18,
               Color{0.7f, 0.72f, 0.78f, 1});
     screen.SetActive(false);
     return screen;
@@ -323,16 +362,20 @@ GamePlayScreens BuildGamePlayScreens(SceneNode& canvas, GamePlayScript& controll
     Hud hud = BuildHud(canvas, controller, timer);
     made.parkingImg = hud.parkingImg;
     made.drivingButtons = hud.drivingButtons;
-    BuildTextScreens(canvas, controller, audio.LoadClip("sounds/letter_tick.ogg"));
+    AltLayout& objectiveTuck = BuildTextScreens(canvas, controller, audio.LoadClip("sounds/letter_tick.ogg"));
     BuildCallWindow(canvas, controller);
     ModalScreens modal = BuildModalScreens(canvas, controller);
     made.failReason = modal.failReason;
     timer.failReason = modal.failReason;
     DestinationGuide& guide = BuildDestinationGuide(canvas, controller);
-    guide.hideWhile.push_back(&BuildModeHint(canvas));
+    SceneNode& hint = BuildModeHint(canvas);
+    guide.hideWhile.push_back(&hint);
     // Last, so that it covers everything, the pause screen's own Controls button included.
     SceneNode& controlsCard = BuildControlsCard(canvas);
     guide.hideWhile.push_back(&controlsCard);
     modal.showControls->AddListener([&controlsCard] { controlsCard.SetActive(true); });
+    const GamePlayScript& c = controller;
+    objectiveTuck.whileShown = {c.pauseScreen, c.levelcompleteScreen, c.levelfailScreen, c.rateScreen, c.beginnerDrivingLicense,
+                                c.advanceDrivingLicense, c.proDrivingLicense, &hint, &controlsCard};
     return made;
 }

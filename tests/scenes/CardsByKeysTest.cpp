@@ -229,7 +229,14 @@ std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
          .buttons = {"tests/btn.DrivingTestPlayLevel.1", "headerPannel/btn.BacktoMM"},
          .left = [](CardsByKeysTest& t) { return Left(t, "_LSSobject", "_MMobject"); }},
         {.name = "the showroom",
-         .enter = [](CardsByKeysTest& t) { Menu(t), t.Click("btn.CarSelection"), t.Frames(1); },
+         .enter =
+             [](CardsByKeysTest& t) {
+                 // Driving the second car, so that the first, on show, offers Select (the car in
+                 // use is marked so instead).
+                 t.engine.prefs().SetInt(PrefKeys::UnlockedCar(2), 1);
+                 t.engine.prefs().SetInt(PrefKeys::SelectedCar, 2);
+                 Menu(t), t.Click("btn.CarSelection"), t.Frames(1);
+             },
          .highlight = "selectionPannel/btn.PreviousCar",
          .buttons = {"selectionPannel/btn.PreviousCar", "selectionPannel/btn.NextCar", "selectionPannel/btn.BackToMM",
                      "selectionPannel/btn.SelectCar", "headerPannel/btn.BacktoMM"},

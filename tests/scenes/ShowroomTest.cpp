@@ -2,7 +2,9 @@
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "menus/CarSelectionScript.h"
+#include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/ui/UiRect.h"
 #include "scenes/TaxiFleet.h"
 #include "world/CameraFollowPlayer.h"
 
@@ -193,6 +195,42 @@ TEST_F(ShowroomTest, SelectingACarStoresItAndTheNextDriveUsesIt) {
     ASSERT_EQ(engine.activeScene()->name(), "_GamePlay");
     Frames(2);
     for (int car = 1; car <= 5; ++car) EXPECT_EQ(Active("Taxi." + std::to_string(car)), car == 4) << car;
+}
+
+// The car in use says so where Select would be, and a tap there chooses nothing; another car
+// owned offers Select, and once it is chosen the mark goes with it.
+TEST_F(ShowroomTest, TheCarInUseIsMarkedInUseWhereOtherOwnedCarsOfferSelect) {
+    engine.prefs().SetInt(PrefKeys::UnlockedCar(2), 1);
+    OpenShowroom();
+    auto tap = [this] {
+        Vec2 at = UiRect::RectOf(Node("btn.SelectCar")).center();
+        engine.input().PointerDown(at);
+        Frames(1);
+        engine.input().PointerUp(at);
+        Frames(1);
+    };
+    ASSERT_TRUE(Active("btn.SelectCar"));
+    EXPECT_TRUE(Active("selectionPannel/inUse"));
+    EXPECT_EQ(TextOf("selectionPannel/inUse/caption"), "\u2714  In use");
+    tap();
+    EXPECT_TRUE(Active("selectionPannel"));
+    EXPECT_FALSE(Active("_LSSobject"));
+
+    Click("btn.NextCar");
+    EXPECT_FALSE(Active("selectionPannel/inUse")) << "it goes with the button while the page turns";
+    Seconds(1);
+    ASSERT_TRUE(Active("btn.SelectCar"));
+    EXPECT_FALSE(Active("selectionPannel/inUse"));
+    tap();
+    EXPECT_EQ(Pref(PrefKeys::SelectedCar), 2);
+    EXPECT_TRUE(Active("_LSSobject"));
+
+    Click("btn.BacktoMM");
+    Click("btn.CarSelection");
+    Frames(1);
+    EXPECT_TRUE(Active("selectionPannel/inUse")) << "car 2, still on show, is the one in use now";
+    Page("btn.PreviousCar", 1);
+    EXPECT_FALSE(Active("selectionPannel/inUse"));
 }
 
 // Whatever number prefs.json holds, the drive is in a car that exists: a number of no car (a

@@ -96,7 +96,7 @@ TEST_F(VideoStoreTest, TheTwoVideoPackPaysOnItsSecondVideoAndTheMenuShowsTheCoin
     EXPECT_EQ(TextOf("watchVideo2"), "1/2");
     EXPECT_EQ(Coins(), 0);
     Watch(2);
-    EXPECT_EQ(TextOf("watchVideo2"), "0/2");
+    EXPECT_EQ(TextOf("watchVideo2"), "+150 coins");  // for a moment, then the pack starts again
     EXPECT_EQ(Coins(), 150);
     EXPECT_EQ(TextOf("_COINSobject/#0"), "150");
     EXPECT_TRUE(engine.log().Contains("The ad was successfully shown."));
@@ -209,7 +209,7 @@ TEST_F(VideoStoreTest, AnAppLovinApprovalPaysTheVideoTheStoreAskedForOnceHowever
     EXPECT_EQ(Coins(), 0);
 
     Watch(2);
-    EXPECT_EQ(TextOf("watchVideo2"), "0/2");
+    EXPECT_EQ(TextOf("watchVideo2"), "+150 coins");
     EXPECT_EQ(Coins(), 150);
 }
 
@@ -328,8 +328,41 @@ TEST_F(VideoStoreTest, StoredProgressAtOrBeyondThePackPaysAtTheNextVideo) {
     OpenStore();
     EXPECT_EQ(TextOf("watchVideo2"), "7/2");
     Watch(2);
-    EXPECT_EQ(TextOf("watchVideo2"), "0/2");
+    EXPECT_EQ(TextOf("watchVideo2"), "+150 coins");
     EXPECT_EQ(Coins(), 2147483647) << "the payout saturates";
 }
+
+// A pack that fills says what it paid on its label, the pack's own amount, for a moment of game
+// time before the label counts from 0 again; a store closed meanwhile opens on the count.
+struct PaidCase {
+    int pack, storedBefore;
+    const char* paid;
+    bool closeMeanwhile;
+};
+class PaidLabelTest : public VideoStoreTest, public ::testing::WithParamInterface<PaidCase> {};
+
+TEST_P(PaidLabelTest, APackThatFillsSaysWhatItPaidBeforeItCountsFromNoughtAgain) {
+    const PaidCase& c = GetParam();
+    engine.prefs().SetInt("WatchVideo" + std::to_string(c.pack), c.storedBefore);
+    OpenStore();
+    const std::string label = "watchVideo" + std::to_string(c.pack), count = "0/" + std::to_string(c.pack);
+    Watch(c.pack);  // 1.2 s after the video's end
+    EXPECT_EQ(TextOf(label), c.paid);
+    if (c.closeMeanwhile) {
+        Click("btn.BacktoMM");  // to the showroom
+        Click("btn.BacktoMM");  // to the start screen
+        Click("btn.WatchVideoStore");
+        EXPECT_EQ(TextOf(label), count);
+        return;
+    }
+    Seconds(WatchVideoStore::kPaidSeconds - 1.3);
+    EXPECT_EQ(TextOf(label), c.paid);
+    Seconds(0.2);
+    EXPECT_EQ(TextOf(label), count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, PaidLabelTest,
+                         ::testing::Values(PaidCase{1, 0, "+50 coins", false}, PaidCase{10, 9, "+5000 coins", false},
+                                           PaidCase{4, 3, "+500 coins", true}));
 
 }  // namespace

@@ -12,10 +12,11 @@ namespace menu {
 inline constexpr Vec2 kTopLeft{0, 0}, kTop{0.5f, 0}, kTopRight{1, 0}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f},
     kRight{1, 0.5f}, kBottom{0.5f, 1}, kBottomLeft{0, 1}, kBottomRight{1, 1};
 
-// A full-screen panel, switched off, with a dark layer so that the world and the start screen
-// behind it read as a faint backdrop, not as something to press.
+// A full-screen panel, switched off, on an opaque dark backdrop: the showroom's car, which turns
+// on its table behind the start screen, would otherwise show in the gaps between the panel's
+// cards, and the start screen's buttons would read as something to press.
 inline SceneNode& FullPanel(SceneNode& parent, const std::string& name, bool dim = true) {
-    SceneNode& panel = dim ? ui::Shade(parent, name, Color{0.04f, 0.05f, 0.08f, 0.88f})
+    SceneNode& panel = dim ? ui::Shade(parent, name, Color{0.04f, 0.05f, 0.08f, 1})
                            : ui::Group(parent, name, {kTopLeft, {640, 360}, {1280, 720}});
     panel.SetActive(false);
     return panel;

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "menus/CameraFitsCanvas.h"
 #include "menus/CarSelectionScript.h"
+#include "menus/InUseMark.h"
 #include "menus/MainMenuScript.h"
 #include "platform/AudioSystem.h"
 #include "platform/Camera.h"
@@ -23,19 +25,19 @@ constexpr float kBaySpacing = 34;
 // How fast a car on show turns on its turntable, degrees a second of game time.
 constexpr float kTurntableDegreesPerSecond = 18;
 // The camera's height in metres: the turntable (8.1 m across) then fills about 250 of the 720
-// lines, the free band between the car's name and the buy button.
+// lines, the free band between the car's name and the buy button (higher in a window narrower
+// than the canvas, CameraFitsCanvas).
 constexpr float kCameraHeight = 13;
 
-// The showroom floor: one lit bay per car along x, a viewpoint over each, and the camera.
+// The showroom floor: one lit bay per car along x, a viewpoint over each, and the camera. The
+// floor is all there is, reaching past the view on every side, so that whatever the window's
+// shape, the view round the canvas (the bars of a 4:3 window) shows the same plain floor.
 CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
     SceneNode& showroom = root.AddChild("showroom");
     float length = kBaySpacing * kCarCount;
     SceneNode& floor = showroom.AddChild("floor");
     floor.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 0});
     floor.AddComponent<Shape>(Shape::Kind::Box, Vec3{length + 40, 0, 60}, Color{0.2f, 0.21f, 0.24f, 1}, Shape::kGround);
-    SceneNode& wall = showroom.AddChild("backWall");
-    wall.SetLocalPosition({length / 2 - kBaySpacing / 2, 0, 11});  // behind the header
-    wall.AddComponent<Shape>(Shape::Kind::Box, Vec3{length + 40, 0, 1.5f}, Color{0.55f, 0.5f, 0.45f, 1}, Shape::kBuilding, 4);
 
     SceneNode& cars = showroom.AddChild("allCars");
     s.allCars = &cars;
@@ -64,6 +66,7 @@ CameraFollowPlayer& BuildShowroomWorld(SceneNode& root, CarSelectionScript& s) {
     cameraNode.SetTag(Camera::kMainCameraTag);
     cameraNode.SetPosition(s.Cameraposition[0]->position());
     cameraNode.AddComponent<Camera>().height = kCameraHeight;
+    cameraNode.AddComponent<CameraFitsCanvas>().height = kCameraHeight;
     CameraFollowPlayer& follow = cameraNode.AddComponent<CameraFollowPlayer>();
     follow.target = s.Cameraposition[0];
     return follow;
@@ -99,6 +102,16 @@ void BuildShowroomPanel(SceneNode& panel, CarSelectionScript& s) {
     ok.mainAction = true;
     result.SetActive(false);
     s.purchasePannel = &result;
+
+    // The car already in use says so where Select would be: a quiet plate over the button, a
+    // later sibling so that it takes the taps (a child would pass them on to the button).
+    SceneNode& inUse = ui::Panel(panel, "inUse", {kBottom, {0, -110}, {260, 76}}, palette::kInset);
+    ui::Label(inUse, "caption", std::string(ui::glyph::kCheck) + "  In use", {kCentre, {0, 0}, {240, 60}}, ui::type::kBody,
+              palette::kGood);
+    inUse.SetActive(false);
+    InUseMark& mark = s.selectButton->AddComponent<InUseMark>();
+    mark.showroom = &s;
+    mark.mark = &inUse;
 }
 
 }  // namespace
