@@ -80,7 +80,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         x = *options.x;
         y = *options.y;
     }
-    f->window_ = SDL_CreateWindow("pizzacab", x, y, options.width, options.height, SDL_WINDOW_RESIZABLE);
+    f->window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (!f->window_) {
         why = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;

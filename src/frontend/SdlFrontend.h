@@ -39,6 +39,8 @@ public:
         // fullscreen state changes and when it closes; empty when the window is not remembered.
         std::string windowStateDirectory = {};
         Log* log = nullptr;  // for a window.json that cannot be written; it must outlive the window
+        // The window's name, which the desktop's task bar and window list show.
+        std::string title = "pizzacab";
     };
 
     // Opens the window; null with `why` filled when there is no display to open it on.

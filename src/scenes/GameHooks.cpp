@@ -5,6 +5,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "world/Autopilot.h"
 
+std::string GameDisplayName() { return GameConstants::_GameName; }
+
 void SetGameMode(int mode) { GameConstants::currentMode = mode; }
 
 std::string TeleportPlayer(SceneNode& target) {
