@@ -31,6 +31,19 @@ void SetAutopilot(const std::vector<SceneNode*>& cars, bool on) {
     }
 }
 
+AutopilotGoal AutopilotGoalOf(const std::vector<SceneNode*>& cars) {
+    for (SceneNode* car : cars) {
+        auto* pilot = car->GetComponent<Autopilot>();
+        if (!car->activeInHierarchy() || !pilot || !pilot->on || !pilot->target()) continue;
+        const SceneNode& zone = *pilot->target();
+        const char* what = zone.parent() && zone.parent()->GetComponent<CoursePath>() ? "the end of the course"
+                           : zone.tag() == "Customer"                                  ? "the customer"
+                                                                                       : "the destination";
+        return {.zone = &zone, .what = what, .metres = pilot->plannedMetres()};
+    }
+    return {};
+}
+
 std::vector<SceneNode*> AutopilotCars(const Engine& engine) {
     std::vector<SceneNode*> cars;
     engine.ForEachNode([&cars](SceneNode& node) {
