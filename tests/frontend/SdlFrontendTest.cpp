@@ -445,6 +445,10 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
         engine.LoadScene("_MainMenu");
         Frames(2);
         EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: off, " + folder.string() + " cannot be made ("), works ? 0 : 1);
+        // The folder comes with the first picture: a player who never takes one finds none.
+        if (works) {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
         Key(SDLK_F12);
         Key(SDLK_F12);
         if (works) {
