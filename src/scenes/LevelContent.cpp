@@ -26,8 +26,9 @@ constexpr int kTests = 3;
 constexpr Vec3 kZoneSize{4.2f, 2, 9};
 
 // A figure's width across the shoulders, metres: half again a person's, as a top-down game
-// draws its people, so that one reads as a person beside the 2 m cab (some 38 px at 800 x 600
-// with the camera close in for a boarding) rather than as a blob. Only the drawing uses it.
+// draws its people, so that one waiting by a cab that stands in its bay reads as a person (some
+// 30 px at 800 x 600, 40 with its shadow and waving arm) rather than as a 20 px blob. Only the
+// drawing uses it.
 constexpr float kFigureWidth = 1.3f;
 
 // The looks of figures, in the order of the painter's hair and faces (src/frontend/art/FigureArt.cpp).
