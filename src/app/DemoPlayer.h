@@ -13,8 +13,8 @@ class Engine;
 
 // `--demo`: the autopilot plays a mode on its own. It dismisses the mode's first-time hint and
 // objective screens after a moment, restarts a level that ended, and prints one line per event
-// (a mission's call, where the autopilot sets off to, pick-up, drop-off, coins, XP, level end) with the game time
-// it happened at, and a summary when the run is over.
+// (a mission's call, where the autopilot sets off to, pick-up, drop-off, coins, XP, level end)
+// with the game time it happened at, and a summary when the run is over.
 class DemoPlayer : public FrameDriver {
 public:
     DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out), refs_(engine) {}

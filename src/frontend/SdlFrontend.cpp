@@ -142,14 +142,15 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
 void SdlFrontend::PrepareScreenshots(const std::string& folder) {
     if (folder.empty()) return;
     std::error_code error;
-    std::filesystem::path existing = folder;
+    // Up from the folder to the nearest part of its path that is there: a folder to make it in.
+    std::filesystem::path existing = std::filesystem::absolute(folder, error);
     while (!std::filesystem::exists(std::filesystem::symlink_status(existing, error)) && existing.has_parent_path() &&
            existing.parent_path() != existing) {
         existing = existing.parent_path();
     }
     if (!std::filesystem::is_directory(existing, error)) {
         error = std::make_error_code(std::errc::not_a_directory);
-    } else if (existing != std::filesystem::path(folder) && ::access(existing.c_str(), W_OK | X_OK) != 0) {
+    } else if (existing != std::filesystem::absolute(folder, error) && ::access(existing.c_str(), W_OK | X_OK) != 0) {
         error = std::error_code(errno, std::generic_category());
     }
     if (error) {

@@ -7,8 +7,6 @@ class Engine;
 class SceneNode;
 
 // What automation scripts may do to the game.
-// The game's display name (the setting "gameName", as the splash and the menu show it), or empty.
-std::string GameDisplayName();
 // `set mode N` (1 free roam, 2 test, 3 career, 4 mission), read by the game-play scene when it loads.
 void SetGameMode(int mode);
 // The modes a script or a demo may set; the game-play scene loads as no other.
@@ -31,3 +29,7 @@ struct AutopilotGoal {
 AutopilotGoal AutopilotGoalOf(const std::vector<SceneNode*>& cars);
 // Every car of the fleet, active or not: the nodes that carry an autopilot, in hierarchy order.
 std::vector<SceneNode*> AutopilotCars(const Engine& engine);
+
+// What the program's window is called: the game's display name (the setting "gameName", as the
+// splash and the menu show it), or empty when that setting is.
+std::string GameDisplayName();
