@@ -8,7 +8,7 @@ PREFIX         ?= /usr/local
 DESTDIR        ?=
 MAKEFLAGS      += --no-print-directory
 
-.PHONY: deps build test play install uninstall sanitize bench fuzz clean
+.PHONY: deps build test play install uninstall package sanitize bench fuzz clean
 
 deps:
 	@tools/install-deps
@@ -32,14 +32,20 @@ play: build
 	$(BUILD)/pizzacab
 
 # The game, its libraries, assets, desktop entry, icons, metainfo and man page under
-# $(DESTDIR)$(PREFIX) (see dist/CMakeLists.txt). It brings the build up to date (nothing to do
+# $(DESTDIR)$(PREFIX) (see dist/CMakeLists.txt), the binaries stripped (the build keeps its own
+# whole, with their debug information). It brings the build up to date (nothing to do
 # right after `make build`) but neither configures it nor installs packages, so that
 # `sudo make install` after `make build` writes nothing in the build tree but CMake's record of
 # what it installed, which `make uninstall` reads.
 install:
 	@test -f $(BUILD)/CMakeCache.txt || { echo "make install: build the game first: make build" >&2; exit 1; }
 	@cmake --build $(BUILD) -j $(JOBS)
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# A Debian package of the same tree under /usr, stripped, its dependencies read from the binaries
+# by dpkg-shlibdeps (dist/Package.cmake): $(BUILD)/packages/pizzacab_VERSION_ARCH.deb.
+package: build
+	@tools/make-package $(BUILD)
 
 # Removes what the last `make install` from this build put in place, as it recorded it; give it
 # the same DESTDIR as the install.

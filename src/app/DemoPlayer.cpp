@@ -1,6 +1,7 @@
 #include "app/DemoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -80,6 +81,11 @@ void DemoPlayer::AfterFrame() {
     coins_ = coins;
     xp_ = xp;
 
+    // A mission opens with a call that takes a while to hear out before the car may go.
+    bool calling = Showing(refs_, "Canvas/ConversationPanelWindow");
+    if (calling && !calling_) Report("a pizza-order call comes in");
+    calling_ = calling;
+
     double now = engine_.time().unscaledTime();
     // A fresh data directory opens the mode with its hint: read it, then start, as a player does.
     if (Showing(refs_, "hintScreen")) {
@@ -117,6 +123,13 @@ void DemoPlayer::AfterFrame() {
             SetAutopilot(cars, true);
             piloted_.clear();
             for (const SceneNode* car : cars) piloted_.push_back(car->serial());
+        }
+        // Where the car sets off to: in free roam the first customer may wait a minute's drive
+        // away, and the line says from the start what the demo is doing.
+        AutopilotGoal goal = AutopilotGoalOf(cars);
+        if (goal.zone && goal.zone->serial() != goal_) {
+            goal_ = goal.zone->serial();
+            Report("driving to " + goal.what + ", " + std::to_string(static_cast<int>(std::lround(goal.metres))) + " m");
         }
     }
 }

@@ -13,8 +13,8 @@ class Engine;
 
 // `--demo`: the autopilot plays a mode on its own. It dismisses the mode's first-time hint and
 // objective screens after a moment, restarts a level that ended, and prints one line per event
-// (pick-up, drop-off, coins, XP, level end) with the game time it happened at, and a summary
-// when the run is over.
+// (a mission's call, where the autopilot sets off to, pick-up, drop-off, coins, XP, level end)
+// with the game time it happened at, and a summary when the run is over.
 class DemoPlayer : public FrameDriver {
 public:
     DemoPlayer(Engine& engine, std::ostream& out) : engine_(engine), out_(out), refs_(engine) {}
@@ -39,5 +39,7 @@ private:
     double hintSince_ = -1, objectiveSince_ = -1, endSince_ = -1;
     int events_ = 0;
     std::vector<std::uint64_t> piloted_;  // the serials of the cars last switched to the autopilot
+    std::uint64_t goal_ = 0;              // the serial of the zone the autopilot last set off to
+    bool calling_ = false;                // a mission's call showed at the last frame
     std::chrono::steady_clock::time_point wallStart_;
 };

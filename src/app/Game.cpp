@@ -134,6 +134,8 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         // Without a data directory F12 saves no picture, as no other file is saved.
         std::string shots = data.path ? *data.path + "/screenshots" : std::string();
         SdlFrontend::Options look{launch.width, launch.height, launch.fullscreen, shots};
+        // The window bears the name the title art shows, as the desktop's menu entry does.
+        if (!GameDisplayName().empty()) look.title = GameDisplayName();
         RememberWindow(engine, data.path, launch, look);
         window = SdlFrontend::Open(look, why);
         if (!window) {

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "frontend/CanvasPainter.h"
 #include "frontend/ScreenshotFile.h"
@@ -80,7 +83,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
         x = *options.x;
         y = *options.y;
     }
-    f->window_ = SDL_CreateWindow("pizzacab", x, y, options.width, options.height, SDL_WINDOW_RESIZABLE);
+    f->window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (!f->window_) {
         why = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
@@ -132,13 +135,24 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
     return f;
 }
 
-// The folder is made when the window opens. One that cannot be made (the data directory is a
-// file, or read-only) turns screenshots off for the run; the game plays on, as it does headless.
+// The folder is made with the first picture, so that a player who never presses F12 finds no
+// empty folder among their files. When the window opens, the path is only looked at: a folder
+// that could never be made (the data directory is a file, or cannot be written) turns
+// screenshots off for the run, said with the first frame; the game plays on, as it does headless.
 void SdlFrontend::PrepareScreenshots(const std::string& folder) {
     if (folder.empty()) return;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
+    // Up from the folder to the nearest part of its path that is there: a folder to make it in.
+    std::filesystem::path existing = std::filesystem::absolute(folder, error);
+    while (!std::filesystem::exists(std::filesystem::symlink_status(existing, error)) && existing.has_parent_path() &&
+           existing.parent_path() != existing) {
+        existing = existing.parent_path();
+    }
+    if (!std::filesystem::is_directory(existing, error)) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    } else if (existing != std::filesystem::absolute(folder, error) && ::access(existing.c_str(), W_OK | X_OK) != 0) {
+        error = std::error_code(errno, std::generic_category());
+    }
     if (error) {
         screenshotsOff_ = folder + " cannot be made (" + error.message() + ")";
         return;
@@ -154,6 +168,13 @@ void SdlFrontend::SaveScreenshot(Engine& engine) {
     if (screenshots_.empty()) {
         // A key that does nothing without a word looks broken; the run was given no folder.
         engine.log().Error("Screenshots: not saved, this run has no data directory");
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(screenshots_, error);
+    if (!error && !std::filesystem::is_directory(screenshots_, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        engine.log().Error("Screenshots: not saved, " + screenshots_ + " cannot be made (" + error.message() + ")");
         return;
     }
     int w, h;

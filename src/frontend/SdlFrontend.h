@@ -28,8 +28,8 @@ public:
     struct Options {
         int width = 1280, height = 720;
         bool fullscreen = false;
-        // Where F12 saves pictures, made when the window opens; empty for no screenshots. When
-        // it cannot be made, the log says so with the first frame and F12 saves nothing. Each
+        // Where F12 saves pictures, made with the first one; empty for no screenshots. When it
+        // could not be made, the log says so with the first frame and F12 saves nothing. Each
         // picture is a new file named by the time it was taken (WriteNewScreenshot).
         std::string screenshotDirectory;
         // The windowed top-left corner, in desktop pixels; absent (or off every display) centres
@@ -39,6 +39,8 @@ public:
         // fullscreen state changes and when it closes; empty when the window is not remembered.
         std::string windowStateDirectory = {};
         Log* log = nullptr;  // for a window.json that cannot be written; it must outlive the window
+        // The window's name, which the desktop's task bar and window list show.
+        std::string title = "pizzacab";
     };
 
     // Opens the window; null with `why` filled when there is no display to open it on.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -26,7 +27,12 @@ bool UrlOpener::Open(const std::string& address) {
         log_.Error("UrlOpener: refused to open \"" + address + "\" (only http, https and market addresses open)");
         return false;
     }
-    if (!Launch(address)) return false;
+    std::string why;
+    if (!Launch(address, why)) {
+        ++failures_;
+        lastFailure_ = why;
+        return false;
+    }
     opened_.push_back(address);
     return true;
 }
@@ -37,7 +43,7 @@ void SystemUrlOpener::ReapFinished() {
     std::erase_if(children_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-bool SystemUrlOpener::Launch(const std::string& address) {
+bool SystemUrlOpener::Launch(const std::string& address, std::string& why) {
     ReapFinished();
     std::string program = "xdg-open";
     std::string argument = address;
@@ -52,6 +58,7 @@ bool SystemUrlOpener::Launch(const std::string& address) {
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         log_.Error("UrlOpener: cannot run xdg-open: " + std::string(std::strerror(error)));
+        why = error == ENOENT ? "xdg-open is not installed (it comes with xdg-utils)" : "xdg-open cannot run";
         return false;
     }
     children_.push_back(pid);

@@ -20,13 +20,22 @@ public:
     static bool IsAllowed(std::string_view address);
     // Every address handed over so far, in order.
     const std::vector<std::string>& opened() const { return opened_; }
+    // How many allowed addresses the system could not be handed so far (no xdg-open), and in a
+    // few words why the last could not, for the player (the log has the whole of it): a link
+    // that does nothing looks broken. A refused address is the configuration's fault and only
+    // logged: the player can do nothing about it.
+    int failures() const { return failures_; }
+    const std::string& lastFailure() const { return lastFailure_; }
 
 protected:
-    virtual bool Launch(const std::string& address) = 0;
+    // False when the address could not be handed over; then `why` says so in a few words.
+    virtual bool Launch(const std::string& address, std::string& why) = 0;
     Log& log_;
 
 private:
     std::vector<std::string> opened_;
+    int failures_ = 0;
+    std::string lastFailure_;
 };
 
 // Headless runs: records the address and opens nothing.
@@ -35,7 +44,7 @@ public:
     using UrlOpener::UrlOpener;
 
 protected:
-    bool Launch(const std::string&) override { return true; }
+    bool Launch(const std::string&, std::string&) override { return true; }
 };
 
 // The desktop: runs xdg-open with the address as its one argument, without a shell, and never
@@ -46,7 +55,7 @@ public:
     ~SystemUrlOpener() override;
 
 protected:
-    bool Launch(const std::string& address) override;
+    bool Launch(const std::string& address, std::string& why) override;
 
 private:
     void ReapFinished();

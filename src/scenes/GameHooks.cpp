@@ -5,6 +5,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "world/Autopilot.h"
 
+std::string GameDisplayName() { return GameConstants::_GameName; }
+
 void SetGameMode(int mode) { GameConstants::currentMode = mode; }
 
 std::string TeleportPlayer(SceneNode& target) {
@@ -27,6 +29,19 @@ void SetAutopilot(const std::vector<SceneNode*>& cars, bool on) {
     for (SceneNode* car : cars) {
         if (auto* pilot = car->GetComponent<Autopilot>()) pilot->on = on;
     }
+}
+
+AutopilotGoal AutopilotGoalOf(const std::vector<SceneNode*>& cars) {
+    for (SceneNode* car : cars) {
+        auto* pilot = car->GetComponent<Autopilot>();
+        if (!car->activeInHierarchy() || !pilot || !pilot->on || !pilot->target()) continue;
+        const SceneNode& zone = *pilot->target();
+        const char* what = zone.parent() && zone.parent()->GetComponent<CoursePath>() ? "the end of the course"
+                           : zone.tag() == "Customer"                                  ? "the customer"
+                                                                                       : "the destination";
+        return {.zone = &zone, .what = what, .metres = pilot->plannedMetres()};
+    }
+    return {};
 }
 
 std::vector<SceneNode*> AutopilotCars(const Engine& engine) {

@@ -18,5 +18,18 @@ std::string TeleportPlayer(SceneNode& target);
 void SetAutopilot(Engine& engine, bool on);
 // The same for a set of cars found before (a driver that switches them every frame holds them).
 void SetAutopilot(const std::vector<SceneNode*>& cars, bool on);
+// Where the autopilot of the active car among `cars` drives: its target zone (null when it drives
+// nowhere), what the zone is to a player ("the customer", "the destination", "the end of the
+// course") and the length of the route planned to it, in metres.
+struct AutopilotGoal {
+    const SceneNode* zone = nullptr;
+    std::string what;
+    float metres = 0;
+};
+AutopilotGoal AutopilotGoalOf(const std::vector<SceneNode*>& cars);
 // Every car of the fleet, active or not: the nodes that carry an autopilot, in hierarchy order.
 std::vector<SceneNode*> AutopilotCars(const Engine& engine);
+
+// What the program's window is called: the game's display name (the setting "gameName", as the
+// splash and the menu show it), or empty when that setting is.
+std::string GameDisplayName();

@@ -169,6 +169,9 @@ void BuildGamePlayScene(Scene& scene) {
     // Under the timer at the top, between the XP panel and the pause button, over the screens,
     // while progress cannot be saved.
     BuildSaveNoticeLine(canvas, {{0.5f, 0}, {0, 104}, {760, 28}}, 17);
+    // At the bottom, between the steering and the pedal buttons and under the level's cards, for
+    // a few seconds, when the rating prompt's link could not be opened.
+    BuildLinkNoticeLine(canvas, {{0.5f, 1}, {0, -40}, {640, 28}}, 15);
     zoom.blackout = screens.blackoutImg;
 
     // The cars listen to the on-screen controls and hand their zones to the screens.

@@ -25,6 +25,12 @@ constexpr int kTests = 3;
 // The zone is the parking bay in the lane in front of the figure on the kerb.
 constexpr Vec3 kZoneSize{4.2f, 2, 9};
 
+// A figure's width across the shoulders, metres: half again a person's, as a top-down game
+// draws its people, so that one waiting by a cab that stands in its bay reads as a person (some
+// 30 px at 800 x 600, 40 with its shadow and waving arm) rather than as a 20 px blob. Only the
+// drawing uses it.
+constexpr float kFigureWidth = 1.3f;
+
 // The looks of figures, in the order of the painter's hair and faces (src/frontend/art/FigureArt.cpp).
 constexpr const char* kLooks[] = {"woman", "girl", "teen", "man", "oldman", "boy", "waiting"};
 
@@ -47,18 +53,21 @@ void BuildFigure(SceneNode& figure, float toLane, const char* zoneTag, MapMarker
     figure.AddComponent<MapMarker>(marker, Vec3{});
     bool woman = look == "woman" || look == "girl";
     Shape& body = AddPart(figure, FigurePart::Body, "body." + look)
-                      .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.9f, 0, 0.9f},
+                      .AddComponent<Shape>(Shape::Kind::Circle, Vec3{kFigureWidth, 0, kFigureWidth},
                                            woman ? Color{0.85f, 0.3f, 0.55f, 1} : Color{0.25f, 0.45f, 0.8f, 1}, Shape::kFigure);
     body.art = Shape::Art::Figure;
     body.variant = LookIndex(look);
     Shape& head = AddPart(figure, FigurePart::Head, "head")
-                      .AddComponent<Shape>(Shape::Kind::Circle, Vec3{0.45f, 0, 0.45f}, Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
+                      .AddComponent<Shape>(Shape::Kind::Circle, Vec3{kFigureWidth / 2, 0, kFigureWidth / 2},
+                                           Color{0.92f, 0.76f, 0.6f, 1}, Shape::kFigure);
     head.art = Shape::Art::Head;
     head.variant = body.variant;
     SceneNode& pizzaBox = AddPart(figure, FigurePart::PizzaBox, "pizzaBox");
     pizzaBox.SetActive(false);
-    Shape& box = pizzaBox.AddComponent<Shape>(Shape::Kind::Box, Vec3{0.6f, 0, 0.6f}, Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure);
-    box.offset = {0, 0, 0.5f};
+    // The box held out in front, two thirds of the figure's width.
+    Shape& box = pizzaBox.AddComponent<Shape>(Shape::Kind::Box, Vec3{kFigureWidth * 2 / 3, 0, kFigureWidth * 2 / 3},
+                                              Color{0.95f, 0.9f, 0.8f, 1}, Shape::kFigure);
+    box.offset = {0, 0, kFigureWidth * 5 / 9};
     box.art = Shape::Art::PizzaBox;
     AddPart(figure, FigurePart::Phone, "phone");
     AddPart(figure, FigurePart::Thanks, "thanks").SetActive(false);

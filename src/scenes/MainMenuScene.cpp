@@ -34,4 +34,6 @@ void BuildMainMenuScene(Scene& scene) {
     settings.showControls->AddListener([&controlsCard] { controlsCard.SetActive(true); });
     // Over everything at the bottom edge, while progress cannot be saved.
     BuildSaveNoticeLine(canvas, {{0.5f, 1}, {0, -24}, {1000, 32}}, 20);
+    // Between the menu and the row of links, for a few seconds, when a link could not be opened.
+    BuildLinkNoticeLine(canvas, {{0.5f, 1}, {0, -175}, {760, 34}}, 18);
 }

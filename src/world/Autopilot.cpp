@@ -193,6 +193,16 @@ void Autopilot::Plan(SceneNode& target) {
     path_ = StreetRoute(node().position(), node().forward(), pose.position(), pose.forward());
 }
 
+float Autopilot::plannedMetres() const {
+    float metres = 0;
+    Vec3 from = Flat(startPoint_);
+    for (const Vec3& point : path_) {
+        metres += Vec3::Distance(from, Flat(point));
+        from = Flat(point);
+    }
+    return metres;
+}
+
 // The point `distance` metres along the path beyond the point of it nearest to the car.
 Vec3 Autopilot::AimAlong(Vec3 here, float distance) const {
     std::size_t best = 0;

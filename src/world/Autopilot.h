@@ -43,6 +43,11 @@ public:
     void FixedUpdate() override;
     void OnDisable() override;
 
+    // The zone it drives to (null before its first plan, or once the zone went), and the length of
+    // the route it planned there, in metres from where the car stood when it planned it.
+    SceneNode* target() const { return target_.get(); }
+    float plannedMetres() const;
+
 private:
     SceneNode* FindTarget() const;
     void Plan(SceneNode& target);

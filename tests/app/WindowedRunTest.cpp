@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "support/OffscreenDrivers.h"
 #include "support/RunProgram.h"
+#include "support/ScopedEnv.h"
 #include "support/StandInXdgOpen.h"
 #include "support/TempDir.h"
 
@@ -58,6 +59,40 @@ TEST_F(WindowedRunTest, TheWindowedGameOpensLinksWithXdgOpenAndAHeadlessRunOnlyR
     std::vector<StandInXdgOpen::Call> calls = xdgOpen.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.pizzacab.taxi"});
+}
+
+// On a desktop without xdg-open a link cannot open; the player reads why on the screen for a
+// few seconds instead of pressing a button that seems to do nothing. A headless run, which only
+// records links, never shows the line.
+TEST_F(WindowedRunTest, ALinkThatCannotOpenSaysWhyOnTheScreenForAFewSeconds) {
+    fs::create_directories(temp / "no-programs");
+    ScopedEnv path("PATH", (temp / "no-programs").string());
+    EXPECT_EQ(Run(false,
+                  "frames 2\n"
+                  "expect inactive linkNoticeLine\n"
+                  "click btn.RateUs\n"
+                  "frames 1\n"
+                  "expect active linkNoticeLine\n"
+                  "expect text linkNoticeText is \"Cannot open the link: xdg-open is not installed (it comes with xdg-utils)\"\n"
+                  "wait 4.5\n"
+                  "expect active linkNoticeLine\n"
+                  "wait 1\n"
+                  "expect inactive linkNoticeLine\n"
+                  "click btn.PrivacyPolicy\n"
+                  "frames 1\n"
+                  "expect active linkNoticeLine\n",
+                  temp / "data"),
+              0)
+        << err.str();
+    EXPECT_EQ(Run(true,
+                  "frames 2\n"
+                  "click btn.RateUs\n"
+                  "frames 1\n"
+                  "expect inactive linkNoticeLine\n"
+                  "expect opened contains \"details?id=com.pizzacab.taxi\"\n",
+                  temp / "data"),
+              0)
+        << err.str();
 }
 
 TEST_F(WindowedRunTest, ADataDirectoryThatCannotBeMadeTurnsScreenshotsOffAndTheGamePlaysOn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,12 +12,15 @@
 #include "frontend/SdlFrontend.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Shape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneList.h"
+#include "world/CameraZoom.h"
 #include "support/OffscreenDrivers.h"
 #include "support/TempDir.h"
 
@@ -430,6 +434,57 @@ std::map<std::filesystem::path, std::string> FilesIn(const std::filesystem::path
     return files;
 }
 
+// The waiting customer, seen from the close view of a cab standing in its bay (the camera at its
+// resting height), reads as a person at every window size: some 40 px across at 800 x 600 with
+// its shadow and waving arm, where it was a blob of 27, and growing with the window. Measured as
+// the pixels that change when the figure's body and head are taken away.
+TEST_F(SdlFrontendTest, TheWaitingCustomerIsDrawnLargeWhereTheCameraIsClose) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{800, 600}, Case{1280, 720}, Case{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Open(c.w, c.h);
+        GameConstants::currentMode = 1;
+        engine.LoadScene("_GamePlay");
+        Frames(3);
+        SceneNode* figure = nullptr;
+        for (Shape* shape : engine.drawLists().shapes()) {
+            SceneNode* parent = shape->node().parent();
+            if (shape->art != Shape::Art::Figure || !parent) continue;
+            for (std::size_t i = 0; i < parent->childCount(); ++i) {
+                if (parent->child(i).tag() == "Customer") figure = parent;
+            }
+        }
+        ASSERT_NE(figure, nullptr) << "no customer waits";
+        Camera* camera = Camera::main(engine);
+        ASSERT_NE(camera, nullptr);
+        Vec3 at = figure->position();
+        camera->node().SetPosition({at.x, camera->node().position().y, at.z});
+        camera->height = CameraZoom::kRestHeight;
+        camera->lookAhead = 0;
+        camera->shake = {};
+        window->Draw(engine);
+        Picture with = Snap();
+        figure->child(0).SetActive(false);  // the body
+        figure->child(1).SetActive(false);  // the head
+        window->Draw(engine);
+        Picture without = Snap();
+        int x0 = with.w, y0 = with.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < with.h; ++y) {
+            for (int x = 0; x < with.w; ++x) {
+                const unsigned char *a = with.At(x, y), *b = without.At(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        }
+        int across = std::max(x1 - x0, y1 - y0) + 1;
+        EXPECT_GE(across, 34 * c.h / 600) << "the figure spans " << across << " px";
+        // Still a person beside the cab, not a crowd: within a tenth of the window's height.
+        EXPECT_LE(across, c.h / 10);
+    }
+}
+
 TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRunsEitherWay) {
     TempDir temp;
     std::ofstream(temp / "file") << "a file where the data directory should be";
@@ -445,6 +500,10 @@ TEST_F(SdlFrontendTest, F12SavesAPictureOrSaysWhyScreenshotsAreOffAndTheGameRuns
         engine.LoadScene("_MainMenu");
         Frames(2);
         EXPECT_EQ(LinesWith(engine.log(), from, "Screenshots: off, " + folder.string() + " cannot be made ("), works ? 0 : 1);
+        // The folder comes with the first picture: a player who never takes one finds none.
+        if (works) {
+            EXPECT_FALSE(std::filesystem::exists(folder));
+        }
         Key(SDLK_F12);
         Key(SDLK_F12);
         if (works) {

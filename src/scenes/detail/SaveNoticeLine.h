@@ -11,3 +11,7 @@ class SceneNode;
 // `fontSize` is in reference pixels; the line is one row of text, so the place must be wide
 // enough for the longest reason at that size (about 75 characters).
 SceneNode& BuildSaveNoticeLine(SceneNode& canvas, ui::Place place, int fontSize);
+
+// The line that says a link could not be opened (see LinkProblemNotice), built the same way:
+// "linkNotice" holds the watcher, "linkNoticeLine" the plate and the label "linkNoticeText".
+SceneNode& BuildLinkNoticeLine(SceneNode& canvas, ui::Place place, int fontSize);
