@@ -28,6 +28,11 @@ inline constexpr const char* HintSeenCareerMode = "HintSeenCareerMode";
 inline constexpr const char* HintSeenMissionMode = "HintSeenMissionMode";
 inline constexpr const char* HintSeenDrivingMode = "HintSeenDrivingMode";
 
+// The effects' and the music's volume sliders, 0 to 100 (100 when absent): the share of the
+// sound and music switches' full volume the game plays at.
+inline constexpr const char* EffectsVolume = "EffectsVolume";
+inline constexpr const char* MusicVolume = "MusicVolume";
+
 // "Unlocked_Car1" for car 1: the car's 1-based number in decimal.
 inline std::string UnlockedCar(int car) { return "Unlocked_Car" + std::to_string(car); }
 // "WatchVideo1" ... "WatchVideo10": videos watched towards the pack of that many videos.
