@@ -10,7 +10,7 @@
 namespace {
 
 constexpr Vec2 kTop{0.5f, 0}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 1};
-constexpr float kRowHeight = 50, kFirstRow = -150;
+constexpr float kRowHeight = 46, kRowGap = 4, kFirstRow = -195;
 constexpr float kActionX = -345, kPlaceX[] = {-85, 135, 355}, kPlaceW = 200;
 const char* const kPlaceTitles[] = {"Key", "Other key", "Pad"};
 
@@ -24,10 +24,11 @@ constexpr const char* kFixedLines =
 
 SceneNode& BuildControlsCard(SceneNode& canvas) {
     SceneNode& screen = ui::Shade(canvas, "controlsCard", Color{0.02f, 0.03f, 0.05f, 0.8f});
-    SceneNode& card = ui::Card(screen, "controlsPanel", "Controls", {kCentre, {0, 0}, {1080, 640}});
+    SceneNode& card = ui::Card(screen, "controlsPanel", "Controls", {kCentre, {0, 0}, {1080, 660}}, ui::palette::kTaxiYellow,
+                               ui::type::kHeading);
     ControlsRebinder& rebinder = screen.AddComponent<ControlsRebinder>();
 
-    SceneNode& heads = ui::Group(card, "bindingHeads", {kCentre, {0, kFirstRow - 48}, {1040, 36}});
+    SceneNode& heads = ui::Group(card, "bindingHeads", {kCentre, {0, kFirstRow - 44}, {1040, 34}});
     for (std::size_t s = 0; s < KeyBindings::kSlots; ++s) {
         ui::Label(heads, "head." + std::to_string(s), kPlaceTitles[s], {kCentre, {kPlaceX[s], 0}, {kPlaceW, 36}}, ui::type::kCaption,
                   ui::palette::kTaxiYellow);
@@ -46,18 +47,18 @@ SceneNode& BuildControlsCard(SceneNode& canvas) {
             Text& caption = place.node().AddChild("caption").AddComponent<Text>("", ui::type::kCaption, ui::palette::kInk);
             rebinder.places.push_back({.action = action, .slot = s, .caption = &caption});
         }
-        y += kRowHeight + 4;
+        y += kRowHeight + kRowGap;
     }
-    rebinder.status = ui::Label(card, "bindingStatus", ControlsRebinder::kIdleText, {kCentre, {0, y + 6}, {1000, 40}}, ui::type::kCaption,
+    rebinder.status = ui::Label(card, "bindingStatus", ControlsRebinder::kIdleText, {kCentre, {0, y + 4}, {1000, 40}}, ui::type::kCaption,
                                 ui::palette::kTaxiYellow)
                           .GetComponent<Text>();
-    ui::Label(card, "fixedControls", kFixedLines, {kCentre, {0, y + 64}, {1040, 64}}, 19);
+    ui::Label(card, "fixedControls", kFixedLines, {kCentre, {0, y + 62}, {1040, 60}}, 19);
 
-    Button& restore = ui::MakeButton(card, "btn.RestoreDefaults", "Restore defaults", {kBottom, {-150, -42}, {280, 56}},
+    Button& restore = ui::MakeButton(card, "btn.RestoreDefaults", "Restore defaults", {kBottom, {-150, -44}, {280, 56}},
                                      [&rebinder] { rebinder.RestoreDefaults(); }, ui::palette::kQuiet);
     ui::AddIcon(restore, ui::glyph::kRestart);
     Button& close =
-        ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {150, -42}, {220, 56}}, [&screen] { screen.SetActive(false); });
+        ui::MakeButton(card, "btn.CloseControls", "Close", {kBottom, {150, -44}, {220, 56}}, [&screen] { screen.SetActive(false); });
     close.role = ButtonRole::CloseCard;
     close.mainAction = true;  // the highlight starts on the way out, not on a place to rebind
     ui::AddIcon(close, ui::glyph::kCross);
