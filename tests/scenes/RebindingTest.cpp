@@ -62,6 +62,7 @@ TEST_F(RebindingTest, EachPressOnThePlaceBindsSwapsOrRefusesWithAWord) {
         {"pause.1", "Space", "Space is Handbrake's only key: kept there", "\u2014", "handbrake.0", "Space"},
         {"handbrake.1", "Return", "Return is kept for the menus", "\u2014", "handbrake.0", "Space"},
         {"pause.1", "PadA", "Pad A is kept for the menus", "\u2014", "pause.0", "Escape"},
+        {"pause.1", "Left", "\u2190 moves the highlight in the menus", "\u2014", "steerLeft.0", "\u2190"},
         {"steerLeft.0", "Escape", "Steer left: kept as it was", "\u2190", "steerLeft.1", "A"},
     };
     for (const Case& c : cases) {
@@ -112,6 +113,13 @@ TEST_F(RebindingTest, ThePauseFollowsItsKey) {
     Tap("Escape");
     EXPECT_FALSE(Active("pauseScreen"));
     EXPECT_EQ(engine.time().timeScale(), 1);
+
+    // In the menus a pause key of the player's own means nothing: it backs out of no panel.
+    game().LevelComplete();
+    SecondsUntil([&] { return Active("levelcompleteScreen"); });
+    Tap("P");
+    EXPECT_EQ(engine.activeScene()->name(), "_GamePlay");
+    EXPECT_TRUE(Active("levelcompleteScreen"));
 }
 
 }  // namespace

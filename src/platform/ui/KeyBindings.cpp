@@ -68,6 +68,12 @@ std::optional<std::string> KeyBindings::RefusalOf(DrivingAction action, std::str
         if (Input::SameName(k, name)) return name + " is kept for the window";
     }
     if (action != DrivingAction::Pause && Input::SameName(name, "Escape")) return std::string("Escape is kept for the menus");
+    // A pause key is read before the arrows (PlayerInput): an arrow bound to the pause could no
+    // longer move the menus' highlight.
+    static constexpr std::string_view kMoves[] = {"Up", "Down", "Left", "Right", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+    for (std::string_view k : kMoves) {
+        if (action == DrivingAction::Pause && Input::SameName(k, name)) return DisplayName(name) + " moves the highlight in the menus";
+    }
     return std::nullopt;
 }
 

@@ -71,14 +71,16 @@ void PlayerInput::SaveBindings() {
 
 void PlayerInput::Press(std::string_view key) {
     using D = MenuFocus::Direction;
-    // Pad B is the pad's back as Escape is the keyboard's, but it pauses a drive whatever the
-    // bindings: a pad has no other back key, and the pause stays one button away.
-    if (bindings_.Means(key, DrivingAction::Pause) || Is(key, "PadB")) {
-        Back(true);
-    } else if (Is(key, "Escape")) {
-        Back(false);
+    bool pauseKey = bindings_.Means(key, DrivingAction::Pause);
+    if (Is(key, "Escape") || Is(key, "PadB") || Is(key, "PadStart")) {
+        // The menus' back keys. Pad B pauses a drive whatever the bindings: a pad has no other
+        // back button, and the pause stays one button away.
+        Back(pauseKey || Is(key, "PadB"));
     } else if (Is(key, "Return") || Is(key, "Keypad Enter") || Is(key, "PadA")) {
         Confirm();
+    } else if (pauseKey) {
+        // A pause key of the player's own (P) pauses and resumes, and means nothing in menus.
+        engine_.ui().PressFirstReachableOf({ButtonRole::Resume, ButtonRole::Pause});
     } else if (Is(key, "Up") || Is(key, "DPadUp")) {
         focus_.Move(engine_, D::Up);
     } else if (Is(key, "Down") || Is(key, "DPadDown")) {

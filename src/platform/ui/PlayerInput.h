@@ -22,11 +22,12 @@ class Log;
 // script does. In the order the input came:
 //   a tap        goes to the UI (UiSystem::Dispatch); it hides the keys' highlight and shows
 //                the touch controls
-//   a pause key (KeyBindings: Escape and pad Start unless the player rebound them), pad B
+//   Escape, pad B or Start
 //                back: over an ad SkipAd, then CloseAd; else CloseCard, DismissHint, Resume,
-//                Pause, Decline, Back, Acknowledge
-//   Escape, when the player bound the pause to other keys
-//                the same back, but for Pause
+//                Pause, Decline, Back, Acknowledge; Pause only while the key is a pause key
+//                (KeyBindings: Escape and pad Start unless the player rebound them) or pad B
+//   any other pause key the player bound
+//                Resume, else Pause
 //   Return, Keypad Enter, pad A
 //                the highlighted button (MenuFocus); else over an ad CloseAd; else DismissHint,
 //                Acknowledge, AcknowledgeCall, CloseNotice
