@@ -3,8 +3,6 @@
 // or refused with exactly one log line that names the file and one of its lines, leaving the file
 // as it was.
 
-#include <algorithm>
-
 #include "FuzzSupport.h"
 #include "platform/ControlsFile.h"
 #include "platform/Log.h"
@@ -23,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& line = log.lines().front().text;
         const std::string prefix = "Controls: ";
         Require(line.starts_with(prefix), "the line says it is about the controls");
-        Require(NamesFileAndLine(std::string_view(line).substr(prefix.size()), file.path().string(), std::max(1, LineCount(text))) ||
-                    text.size() > 4096,
+        // A text cut short after a line break is refused at its end, the line after the last.
+        Require(NamesFileAndLine(std::string_view(line).substr(prefix.size()), file.path().string(), LineCount(text) + 1),
                 "the line names the file and one of its lines: " + line);
         Require(ReadFile(file.path()) == text, "a refused file is left as it was");
         return 0;

@@ -62,6 +62,7 @@ TEST_F(RebindingTest, EachPressOnThePlaceBindsSwapsOrRefusesWithAWord) {
         {"pause.1", "Space", "Space is Handbrake's only key: kept there", "\u2014", "handbrake.0", "Space"},
         {"handbrake.1", "Return", "Return is kept for the menus", "\u2014", "handbrake.0", "Space"},
         {"pause.1", "PadA", "Pad A is kept for the menus", "\u2014", "pause.0", "Escape"},
+        {"accelerate.2", "PadStart", "Start is kept for the menus", "D-pad \u2191", "pause.2", "Start"},
         {"pause.1", "Left", "\u2190 moves the highlight in the menus", "\u2014", "steerLeft.0", "\u2190"},
         {"steerLeft.0", "Escape", "Steer left: kept as it was", "\u2190", "steerLeft.1", "A"},
     };

@@ -67,7 +67,10 @@ std::optional<std::string> KeyBindings::RefusalOf(DrivingAction action, std::str
     for (std::string_view k : kWindow) {
         if (Input::SameName(k, name)) return name + " is kept for the window";
     }
-    if (action != DrivingAction::Pause && Input::SameName(name, "Escape")) return std::string("Escape is kept for the menus");
+    // The menus' back keys go back wherever they are pressed: only the pause may be one of them.
+    if (action != DrivingAction::Pause && (Input::SameName(name, "Escape") || Input::SameName(name, "PadStart"))) {
+        return DisplayName(name) + " is kept for the menus";
+    }
     // A pause key is read before the arrows (PlayerInput): an arrow bound to the pause could no
     // longer move the menus' highlight.
     static constexpr std::string_view kMoves[] = {"Up", "Down", "Left", "Right", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};

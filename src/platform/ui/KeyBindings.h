@@ -44,8 +44,9 @@ public:
     static std::string DisplayName(std::string_view key);
     // Why `key` may not be bound to `action`, or nothing when it may: the menus' Return, Keypad
     // Enter, pad A and pad B, the window's F11 and F12, and a name the game never reads are no
-    // action's; Escape may stand only for the pause, which it backs out of as it does in menus,
-    // and the arrows and the d-pad, which move the menus' highlight, for anything but the pause.
+    // action's; Escape and pad Start may stand only for the pause, which they back out of as they
+    // do in menus, and the arrows and the d-pad, which move the menus' highlight, for anything
+    // but the pause.
     static std::optional<std::string> RefusalOf(DrivingAction action, std::string_view key);
 
     const Slots& Of(DrivingAction action) const { return slots_[Index(action)]; }
