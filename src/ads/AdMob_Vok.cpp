@@ -108,7 +108,8 @@ void AdMob_Vok::RequestBanner() {
 
 void AdMob_Vok::RequestInterstitial() {
     // The interstitial replaced here is freed, unless it is on the screen: then the network
-    // keeps it until it closes, and its close still reaches the handler above.
+    // keeps it until it closes, and its close still reaches the handler above. A load it had
+    // under way still ends in its loaded or failed line, so every load is logged.
     interstitial = Engine::Current().ads().admob().CreateInterstitial(interstitialID);
     interstitial->events = {HandleInterstitialLoaded, HandleInterstitialFailedToLoad, HandleInterstitialOpened,
                             HandleInterstitialClosed, HandleInterstitialLeftApplication};

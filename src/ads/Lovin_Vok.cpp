@@ -1,6 +1,7 @@
 #include "ads/Lovin_Vok.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/Data.h"
 #include "game/PrefKeys.h"
@@ -8,6 +9,7 @@
 #include "platform/ProcessWide.h"
 
 std::string Lovin_Vok::sdkKey;
+bool Lovin_Vok::rewardArmed_ = false;
 Lovin_Vok* Lovin_Vok::live_ = nullptr;
 
 namespace {
@@ -18,6 +20,7 @@ ProcessWide::Registration resetLovin(&Lovin_Vok::ResetState);
 
 void Lovin_Vok::ResetState() {
     sdkKey.clear();
+    rewardArmed_ = false;
     live_ = nullptr;
 }
 
@@ -31,18 +34,36 @@ void Lovin_Vok::Start() {
     AppLovinClient& applovin = engine().ads().appLovin();
     applovin.SetSdkKey(sdkKey);
     applovin.InitializeSdk();
-    applovin.LoadRewardedInterstitial();
+    LoadRewarded();
     applovin.SetUnityAdListener(node().name());
     applovin.PreloadInterstitial();
 }
 
+void Lovin_Vok::OnDisable() {
+    pausing_ = false;
+    awaitingNetwork_ = false;
+}
+
+void Lovin_Vok::ShowRewardedVideo(AppLovinClient& applovin) {
+    rewardArmed_ = true;
+    applovin.ShowRewardedInterstitial();
+}
+
+void Lovin_Vok::RewardedVideoWanted() {
+    if (live_) live_->LoadRewarded();
+}
+
+double Lovin_Vok::PauseAfterFailures(int failuresInRow) {
+    if (failuresInRow <= 1) return 0;
+    return std::min(std::ldexp(1.0, std::min(failuresInRow, 8) - 2), kMaxPauseSeconds);
+}
+
 bool Lovin_Vok::Online() const { return engine().network().IsReachable(); }
 
-// Without a network only the loads are left out: the volume must come back after an ad and a
-// watched video must pay, whatever the network does meanwhile.
+// Without a network only the loads wait: the volume must come back after an ad and a watched
+// video must pay, whatever the network does meanwhile.
 void Lovin_Vok::onAppLovinEventReceived(const std::string& ev) {
     if (live_ != this) return;
-    AppLovinClient& applovin = engine().ads().appLovin();
     Scene* active = engine().activeScene();
     ActiveSceneName = active ? active->name() : std::string();
     if (active && active->buildIndex() == MenuSceneName) count = 0;
@@ -50,33 +71,69 @@ void Lovin_Vok::onAppLovinEventReceived(const std::string& ev) {
     if (ev.find("REWARDAPPROVEDINFO") != std::string::npos) {
         engine().prefs().SetString(PrefKeys::AppLovinRewarded, "rewarded ad is called");
         engine().audio().SetListenerVolume(1);
-        // One video pays once, however often its approval is repeated.
-        if (videoUnpaid_) {
-            videoUnpaid_ = false;
+        // One show pays once, however often its approval is repeated.
+        if (rewardArmed_) {
+            rewardArmed_ = false;
             Data::RewardedAdWatched();
         } else {
-            engine().log().Info("AppLovin: a reward approval with no video to pay for; not paid");
+            engine().log().Info("AppLovin: a reward approval for no video the game asked to show; not paid");
         }
-        if (Online()) applovin.LoadRewardedInterstitial();
+        LoadRewarded();
     }
-    if (ev == "VIDEOBEGAN") videoUnpaid_ = true;
     if (ev == "DISPLAYEDINTER" || ev == "VIDEOBEGAN") {
-        if (Online()) applovin.PreloadInterstitial();
+        if (Online()) engine().ads().appLovin().PreloadInterstitial();
         engine().audio().SetListenerVolume(0);
     }
     if (ev == "HIDDENINTER" || ev == "VIDEOSTOPPED") engine().audio().SetListenerVolume(1);
-    if (ev == "LOADEDREWARDED") nextRetrySeconds_ = kFirstRetrySeconds;
-    // A network that keeps failing is asked again later and later, not at once.
-    if (ev == "LOADFAILED" && Online() && count < 100 && !retryPending_) {
-        ++count;
-        retryPending_ = true;
-        StartRoutine(ReloadRewardedAfter(nextRetrySeconds_));
-        nextRetrySeconds_ = std::min(nextRetrySeconds_ * 2, kMaxRetrySeconds);
+    // However the video ended, watched or skipped, the next pick's video is loaded now.
+    if (ev == "VIDEOSTOPPED") LoadRewarded();
+    if (ev == "LOADEDREWARDED") {
+        loading_ = false;
+        failuresInRow_ = 0;
+    }
+    if (ev == "LOADFAILED") {
+        // AppLovin says the same for a failed interstitial, so the load in flight may be another
+        // one; the client itself never runs two loads of one ad at once.
+        loading_ = false;
+        if (count < 100) {
+            ++count;
+            double pause = PauseAfterFailures(++failuresInRow_);
+            if (pause <= 0) {
+                LoadRewarded();
+            } else if (!pausing_ && !awaitingNetwork_) {
+                pausing_ = true;
+                StartRoutine(LoadRewardedAfter(pause), kPauseRoutine);
+            }
+        }
     }
 }
 
-TimedRoutine Lovin_Vok::ReloadRewardedAfter(double seconds) {
+void Lovin_Vok::LoadRewarded() {
+    AppLovinClient& applovin = engine().ads().appLovin();
+    if (loading_ || applovin.IsIncentInterstitialReady()) return;
+    if (!Online()) {
+        if (!awaitingNetwork_) {
+            awaitingNetwork_ = true;
+            StartRoutine(LoadRewardedOnceOnline(), kNetworkRoutine);
+        }
+        return;
+    }
+    if (pausing_) {
+        StopRoutine(kPauseRoutine);
+        pausing_ = false;
+    }
+    loading_ = true;
+    applovin.LoadRewardedInterstitial();
+}
+
+TimedRoutine Lovin_Vok::LoadRewardedAfter(double seconds) {
     co_await WaitSecondsUnscaled(seconds);
-    retryPending_ = false;
-    engine().ads().appLovin().LoadRewardedInterstitial();
+    pausing_ = false;
+    LoadRewarded();
+}
+
+TimedRoutine Lovin_Vok::LoadRewardedOnceOnline() {
+    while (!Online()) co_await WaitSecondsUnscaled(kNetworkLookSeconds);
+    awaitingNetwork_ = false;
+    LoadRewarded();
 }

@@ -2,13 +2,27 @@
 
 #include "ads/AdMob_Vok.h"
 #include "ads/ChartboostLocations.h"
+#include "ads/Lovin_Vok.h"
 #include "game/Data.h"
 #include "platform/Engine.h"
+#include "platform/ProcessWide.h"
 #include "platform/SceneNode.h"
 
 using namespace ChartboostLocations;
 
+bool ShowAds_Vok::precached_ = false;
+
+namespace {
+
+ProcessWide::Registration resetShowAds(&ShowAds_Vok::ResetState);
+
+}  // namespace
+
+void ShowAds_Vok::ResetState() { precached_ = false; }
+
 void ShowAds_Vok::Start() {
+    if (precached_) return;
+    precached_ = true;
     ChartboostClient& chartboost = engine().ads().chartboost();
     for (const char* location : {kMainMenuEnd, kMainMenuStart, kStatic, kGameLoopEnd}) {
         if (chartboost.HasInterstitial(location)) continue;
@@ -59,7 +73,7 @@ void ShowAds_Vok::ShowAppLovin() {
 void ShowAds_Vok::ShowAppLovinRewarded() {
     SwitchBothOff();
     AppLovinClient& applovin = engine().ads().appLovin();
-    if (applovin.IsIncentInterstitialReady()) applovin.ShowRewardedInterstitial();
+    if (applovin.IsIncentInterstitialReady()) Lovin_Vok::ShowRewardedVideo(applovin);
 }
 
 void ShowAds_Vok::ShowAppLovinBanner() { engine().ads().appLovin().ShowAd(AppLovinClient::kCenter, AppLovinClient::kBottom); }
@@ -95,7 +109,7 @@ void ShowAds_Vok::ShowRewardedAd() {
     if (engineAds.IsReady(EngineAdsClient::kRewardedPlacement)) {
         engineAds.Show(EngineAdsClient::kRewardedPlacement, &ShowAds_Vok::HandleShowResult);
     } else if (applovin.IsIncentInterstitialReady()) {
-        applovin.ShowRewardedInterstitial();
+        Lovin_Vok::ShowRewardedVideo(applovin);
     }
 }
 

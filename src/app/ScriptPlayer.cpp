@@ -170,7 +170,13 @@ ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
             if (clickable.size() != 1) {
                 return {false, "one active, interactable button '" + c.name + "'", DescribeMatches(matches)};
             }
-            clickable[0]->GetComponent<Button>()->Click();
+            Button& button = *clickable[0]->GetComponent<Button>();
+            // A full-screen ad takes every tap and key but its own buttons', so a script presses
+            // no more than a player could: a test of that blocking must be able to fail.
+            if (auto ad = engine_.ads().showing(); ad && !engine_.ui().Reachable(button)) {
+                return {false, "a button '" + c.name + "' that no ad covers", "the " + ShowAd(ad) + " ad over it"};
+            }
+            button.Click();
             return {};
         }
         case K::Key:

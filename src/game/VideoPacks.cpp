@@ -15,15 +15,18 @@ const VideoPack* VideoPacks::Find(int videos) {
     return nullptr;
 }
 
+int VideoPacks::StoredProgress(const PrefsStore& prefs, const VideoPack& pack) {
+    return std::max(0, prefs.GetInt(PrefKeys::WatchVideo(pack.videos), 0));
+}
+
 int VideoPacks::CreditWatchedVideo(PrefsStore& prefs) {
     const VideoPack* pack = Find(GameConstants::watchVideoAdCount);
     if (!pack) return -1;
-    std::string key = PrefKeys::WatchVideo(pack->videos);
-    int progress = SaturatingAdd(std::max(0, prefs.GetInt(key, 0)), 1);
+    int progress = SaturatingAdd(StoredProgress(prefs, *pack), 1);
     if (progress >= pack->videos) {
         prefs.SetInt(PrefKeys::TotalCoins, SaturatingAdd(prefs.GetInt(PrefKeys::TotalCoins, 0), pack->coins));
         progress = 0;
     }
-    prefs.SetInt(key, progress);
+    prefs.SetInt(PrefKeys::WatchVideo(pack->videos), progress);
     return progress;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "ads/Lovin_Vok.h"
 #include "game/GameConstants.h"
-#include "game/PrefKeys.h"
 #include "game/VideoPacks.h"
 #include "menus/MainMenuScript.h"
 #include "platform/Engine.h"
@@ -39,6 +39,7 @@ void WatchVideoStore::OnDestroy() { Data::UnregisterStore(this); }
 void WatchVideoStore::OnEnable() {
     SetActiveIfPresent(noVideoMessage, false);
     Init_WatchVideos();
+    Lovin_Vok::RewardedVideoWanted();  // a player in the store wants a video now
 }
 
 Text* WatchVideoStore::LabelOf(int videos) const {
@@ -69,7 +70,7 @@ void WatchVideoStore::Init_WatchVideos() {
     const PrefsStore& prefs = engine().prefs();
     for (const VideoPack& pack : VideoPacks::kAll) {
         int& progress = *ProgressOf(pack.videos);
-        progress = prefs.GetInt(PrefKeys::WatchVideo(pack.videos), 0);
+        progress = VideoPacks::StoredProgress(prefs, pack);
         if (Text* label = LabelOf(pack.videos)) label->text = std::to_string(progress) + "/" + std::to_string(pack.videos);
     }
 }
@@ -86,10 +87,11 @@ void WatchVideoStore::ShowRewardedAd() {
     if (engineAds.IsReady(EngineAdsClient::kRewardedPlacement)) {
         engineAds.Show(EngineAdsClient::kRewardedPlacement, &WatchVideoStore::HandleShowResult);
     } else if (applovin.IsIncentInterstitialReady()) {
-        applovin.ShowRewardedInterstitial();
+        Lovin_Vok::ShowRewardedVideo(applovin);
     } else {
         engine().log().Info("Ad Not Available");
         SetActiveIfPresent(noVideoMessage, true);
+        Lovin_Vok::RewardedVideoWanted();  // the player asked: try again now, not after a pause
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ads/AdSettings.h"
 #include "ads/AdsIds_Vok.h"
 #include "ads/Lovin_Vok.h"
+#include "ads/ShowAds_Vok.h"
 #include "game/Data.h"
 #include "game/GameConstants.h"
 #include "menus/SceneSwitch_Vok.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr int kSplashSeconds = 3;
 
-// The ad configuration and the two adapters that survive every load. The configuration comes
-// first, so its creation step has handed the ids over before either adapter's first frame.
+// The ad configuration, the two adapters that survive every load, and the show operations,
+// whose first frame asks Chartboost to cache every location the menus and the level's end show
+// at. The configuration comes first, so its creation step has handed the ids over (and started
+// Chartboost) before any of the others' first frame.
 void AddAdKit(SceneNode& root) {
     const Settings& settings = root.engine().settings();
     AdsIds_Vok& ids = root.AddChild("AdsIds").AddComponent<AdsIds_Vok>();
@@ -35,6 +38,7 @@ void AddAdKit(SceneNode& root) {
     ids.OnValidate();
     root.AddChild("AdMob_Vok").AddComponent<AdMob_Vok>();
     root.AddChild("Lovin_Vok").AddComponent<Lovin_Vok>();
+    root.AddChild("ShowAds_Vok").AddComponent<ShowAds_Vok>();
 }
 
 }  // namespace

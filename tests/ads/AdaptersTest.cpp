@@ -82,6 +82,22 @@ TEST_F(AdKitTest, EachFailedReadinessTestReplacesTheInterstitialAndFreesTheOldOn
     }
     for (std::size_t i = 0; i + 1 < replaced.size(); ++i) EXPECT_TRUE(replaced[i].expired());
     EXPECT_FALSE(replaced.back().expired());
+    // Each of the five loads still ends, and each failure is one line: the four freed ones too.
+    Seconds(1.2);
+    EXPECT_EQ(Lines(engine, "HandleInterstitialFailedToLoad event received with message: "), 1 + 5);
+}
+
+// A banner freed while it loads reports its load as well, and never shows.
+TEST_F(AdKitTest, BannersReplacedWhileTheyLoadStillReportTheirLoadsAndStayOffTheScreen) {
+    StartKit();
+    Seconds(1.2);
+    ASSERT_EQ(Lines(engine, "HandleAdLoaded event received."), 1);
+    // The kit holds the newest banner and the one before: the second of these requests lets the
+    // first frame's banner go, the third lets go of the first request's, still loading.
+    for (int i = 0; i < 3; ++i) showAds->AdMobBanner();
+    Seconds(1.2);
+    EXPECT_EQ(Lines(engine, "HandleAdLoaded event received."), 1 + 3);
+    EXPECT_EQ(ShownBanners(engine).size(), 2u) << "the two banners held show; the freed one never does";
 }
 
 TEST_F(AdKitTest, ANewBannerJoinsTheOneShowingAndHideTakesOnlyTheNewer) {
@@ -105,6 +121,9 @@ TEST_F(AdKitTest, ANewBannerJoinsTheOneShowingAndHideTakesOnlyTheNewer) {
 
 // --- AppLovin ----------------------------------------------------------------------------
 
+// In an event list, this stands for the game asking AppLovin to show its rewarded video.
+const std::string kAskToShow = "(the game asks for the video)";
+
 struct EventCase {
     const char* name;
     std::vector<std::string> events;
@@ -117,21 +136,28 @@ class AppLovinEventTest : public AdKitTest, public ::testing::WithParamInterface
 TEST_P(AppLovinEventTest, EachEventSetsTheVolumeAndPaysAsItSays) {
     StartKit();
     engine.audio().SetListenerVolume(0.5f);
-    for (const std::string& ev : GetParam().events) lovin().onAppLovinEventReceived(ev);
+    for (const std::string& ev : GetParam().events) {
+        if (ev == kAskToShow) Lovin_Vok::ShowRewardedVideo(engine.ads().appLovin());
+        else lovin().onAppLovinEventReceived(ev);
+    }
     EXPECT_FLOAT_EQ(volume(), GetParam().volume);
     EXPECT_EQ(store.paid, GetParam().paid);
 }
+
+const std::string kApproval = "REWARDAPPROVEDINFO|1|video";
 
 INSTANTIATE_TEST_SUITE_P(
     Events, AppLovinEventTest,
     ::testing::Values(EventCase{"DisplayedMutes", {"DISPLAYEDINTER"}, 0, 0}, EventCase{"VideoBeganMutes", {"VIDEOBEGAN"}, 0, 0},
                       EventCase{"HiddenRestores", {"DISPLAYEDINTER", "HIDDENINTER"}, 1, 0},
                       EventCase{"VideoStoppedRestores", {"VIDEOBEGAN", "VIDEOSTOPPED"}, 1, 0},
-                      EventCase{"ApprovalPaysTheVideo", {"VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video"}, 1, 1},
-                      EventCase{"RepeatedApprovalPaysOnce",
-                                {"VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video", "REWARDAPPROVEDINFO|1|video"}, 1, 1},
+                      EventCase{"ApprovalPaysTheVideo", {kAskToShow, "VIDEOBEGAN", kApproval}, 1, 1},
+                      EventCase{"ALoneApprovalPaysTheVideo", {kAskToShow, kApproval}, 1, 1},
+                      EventCase{"RepeatedApprovalPaysOnce", {kAskToShow, "VIDEOBEGAN", kApproval, kApproval}, 1, 1},
+                      EventCase{"AnApprovalBeforeTheVideoBeganPaysOnce", {kAskToShow, kApproval, "VIDEOBEGAN", kApproval}, 1, 1},
                       EventCase{"TwoVideosPayTwice",
-                                {"VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video", "VIDEOBEGAN", "REWARDAPPROVEDINFO|1|video"}, 1, 2},
+                                {kAskToShow, "VIDEOBEGAN", kApproval, kAskToShow, "VIDEOBEGAN", kApproval}, 1, 2},
+                      EventCase{"AnApprovalTheGameDidNotAskForPaysNothing", {"VIDEOBEGAN", kApproval}, 1, 0},
                       EventCase{"LoadedChangesNothing", {"LOADEDINTER"}, 0.5f, 0},
                       EventCase{"ClosedEarlyChangesNothing", {"USERCLOSEDEARLY"}, 0.5f, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -158,26 +184,42 @@ TEST_F(OfflineAdKitTest, WithoutNetworkAnAdStillEndsLoudAndAWatchedVideoStillPay
     EXPECT_FLOAT_EQ(volume(), 0);
     lovin().onAppLovinEventReceived("HIDDENINTER");
     EXPECT_FLOAT_EQ(volume(), 1);
+    Lovin_Vok::ShowRewardedVideo(engine.ads().appLovin());
     lovin().onAppLovinEventReceived("VIDEOBEGAN");
     lovin().onAppLovinEventReceived("REWARDAPPROVEDINFO|1|video");
     EXPECT_EQ(store.paid, 1);
 }
 
-TEST_F(AdKitTest, FailedLoadsAreRetriedLaterAndLaterOutsideTheMenu) {
+// Outside the menu, where nothing resets the count, each failed load counts, AppLovin's failed
+// interstitial as well, and the rewarded video is loaded again at once the first time, then
+// after pauses of 1, 2 and 4 s, never longer, with one load in flight.
+TEST_F(AdKitTest, FailedLoadsCountEachAndAreRetriedAtOnceThenAfterPausesOfAFewSeconds) {
     engine.ads().ForceFill(AdNetworkId::AppLovin, false);
-    StartKit();  // the kit's scene is not the menu: nothing resets the count
-    // Loads take 1 s; the waits between a failure and its reload double from 1 s.
+    StartKit();  // the kit's scene is not the menu
+    // Loads take 1 s. At 1 s the first frame's rewarded load and interstitial preload both fail
+    // (2): the first failure reloads at once, the second pauses 1 s. At 2 s that reload fails
+    // (3) while the pause waits, which then loads once; it fails at 3 s (4), and from then on
+    // 4 s pass between a failure and the next load.
     struct Check {
         double at;  // seconds since the first frame
         int count;
     };
-    const Check checks[] = {{0.9, 0}, {1.1, 1}, {2.9, 1}, {3.2, 2}, {5.9, 2}, {6.2, 3}, {10.9, 3}, {11.2, 4}};
+    const Check checks[] = {{0.9, 0}, {1.1, 2}, {1.9, 2},  {2.1, 3},  {2.9, 3},  {3.1, 4},
+                            {7.9, 4}, {8.1, 5}, {12.9, 5}, {13.1, 6}, {17.9, 6}, {18.1, 7}};
     double now = 0;
     for (const Check& c : checks) {
         Seconds(c.at - now);
         now = c.at;
         EXPECT_EQ(lovin().count, c.count) << "at " << c.at << " s";
     }
+}
+
+TEST(LovinPauseTest, ThePauseBeforeAReloadGrowsToAFewSecondsAndNoFurther) {
+    const double expected[] = {0, 0, 1, 2, 4, 4, 4};
+    for (int failures = 0; failures < 7; ++failures) {
+        EXPECT_EQ(Lovin_Vok::PauseAfterFailures(failures), expected[failures]) << failures << " failures";
+    }
+    EXPECT_EQ(Lovin_Vok::PauseAfterFailures(1000000), Lovin_Vok::kMaxPauseSeconds);
 }
 
 TEST_F(AdKitTest, TheHundredthReloadIsTheLastOutsideTheMenuAndAnEventInTheMenuStartsAgain) {
@@ -187,7 +229,7 @@ TEST_F(AdKitTest, TheHundredthReloadIsTheLastOutsideTheMenuAndAnEventInTheMenuSt
     adapter.count = 99;
     adapter.onAppLovinEventReceived("LOADFAILED");
     EXPECT_EQ(adapter.count, 100);
-    Seconds(Lovin_Vok::kMaxRetrySeconds + 2);  // past any reload
+    Seconds(Lovin_Vok::kMaxPauseSeconds + 2);  // past any reload
     adapter.onAppLovinEventReceived("LOADFAILED");
     EXPECT_EQ(adapter.count, 100);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,6 +131,28 @@ TEST_F(ScriptRunTest, ClickNeedsExactlyOneActiveInteractableButton) {
         << err.str();
     EXPECT_EQ(Run("click caption\n"), 1);  // every demo button has one: many match, none is a button
     EXPECT_NE(err.str().find("found 14:"), std::string::npos) << err.str();
+}
+
+// A full-screen ad takes a player's taps and keys, so a script cannot press the game beneath it
+// either; the ad's own buttons it can.
+TEST_F(ScriptRunTest, ClickOnAButtonUnderAFullScreenAdFailsNamingTheAd) {
+    EXPECT_EQ(Run("until scene is Demo within 1\n"
+                  "click btn.AdMobInterstitial\n"  // AdMob's first load
+                  "wait 1.2\n"
+                  "click btn.AdMobInterstitial\n"
+                  "expect ad showing admob:interstitial\n"
+                  "click btn.AddPoint\n"
+                  "wait 3.2\n"
+                  "click btn.CloseAd\n"
+                  "click btn.AddPoint\n"
+                  "expect pref DemoPoints is 1\n"),
+              1);
+    const std::string failures = err.str();
+    EXPECT_NE(failures.find(File() + ":6: click btn.AddPoint: expected a button 'btn.AddPoint' that no ad covers, "
+                                     "got the admob:interstitial ad over it"),
+              std::string::npos)
+        << failures;
+    EXPECT_EQ(std::count(failures.begin(), failures.end(), '\n'), 1) << failures;
 }
 
 TEST_F(ScriptRunTest, CommandsOfLaterBuildsFailPlainly) {

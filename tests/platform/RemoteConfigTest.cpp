@@ -137,8 +137,8 @@ TEST_F(RemoteConfigTest, AGoodDownloadIsAppliedAndKeptForTheNextStart) {
     }
 }
 
-// A download that fails, or whose document is not a flat object of numbers and booleans,
-// changes nothing, neither the values held nor the file kept, and the log says why.
+// A download that fails, or whose document does not parse or is not an object, changes nothing,
+// neither the values held nor the file kept, and the log says why.
 TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
     struct Case {
         std::string path;
@@ -154,10 +154,7 @@ TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
         {"/body/truncated", refused, "syntax error"},
         {"/body/empty", refused, "syntax error"},
         {"/body/array", refused, "expected an object of numbers and booleans"},
-        {"/body/nested", refused, "\"ads\" is neither a number nor true or false"},
         {"/body/overflow", refused, "number overflow"},
-        {"/body/string", refused, "\"gameName\" is neither a number nor true or false"},
-        {"/body/null", refused, "\"x\" is neither a number nor true or false"},
         {"/body/deep", refused, "nesting deeper than"},
         {"/body/trailingNul", refused, ":1: a NUL byte at byte 13, which no JSON text holds"},
         {"/body/trailingText", refused, "syntax error while parsing value - unexpected '{'; expected end of input"},
@@ -177,6 +174,36 @@ TEST_F(RemoteConfigTest, AFailedDownloadKeepsTheValuesHeldAndTheFileKept) {
         EXPECT_FALSE(config.HasKey("x"));
         EXPECT_EQ(ReadText(kept()), held);
         EXPECT_TRUE(LogHasLine(engine.log(), c.verdict, c.reason)) << LogText(engine.log());
+    }
+}
+
+// A document is read key by key: a member that is neither a number nor a boolean is named in the
+// log and taken as not held, and the good members beside it replace what was held and are kept,
+// with the whole document, for the next start.
+TEST_F(RemoteConfigTest, AMemberOfTheWrongKindIsNotHeldAndTheMembersBesideItAreKept) {
+    struct Case {
+        std::string body;
+        std::string illTyped;
+    };
+    const Case cases[] = {{"nested", "ads"}, {"string", "gameName"}, {"null", "x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        WriteText(kept(), R"({"coins": 100, "showAds": true})");
+        {
+            Engine engine(StartWith("/body/" + c.body));
+            AwaitDownload(engine);
+            RemoteConfig& config = engine.remoteConfig();
+            EXPECT_EQ(config.GetInt("coins", 0), 9);
+            EXPECT_FALSE(config.HasKey("showAds")) << "the download replaced what was held";
+            EXPECT_FALSE(config.HasKey(c.illTyped));
+            EXPECT_EQ(config.GetInt(c.illTyped, -1), -1);
+            EXPECT_TRUE(LogHasLine(engine.log(), "\"" + c.illTyped + "\" is neither a number nor true or false",
+                                   "taken as not held"))
+                << LogText(engine.log());
+            EXPECT_EQ(ReadText(kept()), kBodies.at(c.body));
+        }
+        Engine next(StartWith(""));
+        EXPECT_EQ(next.remoteConfig().GetInt("coins", 0), 9) << "the next start reads the kept document";
     }
 }
 
@@ -264,6 +291,16 @@ TEST(RemoteConfigValuesTest, ReadsAnswerTheDefaultForValuesOfAnotherKindOrRange)
     EXPECT_FALSE(config.GetBool("off", true));
     EXPECT_FALSE(config.GetBool("whole", false)) << "a number read as a boolean";
     EXPECT_FALSE(config.GetBool("absent", false));
+
+    // A value of the other kind than its reader asks for is named in the log, once.
+    for (int i = 0; i < 2; ++i) config.GetInt("flag", kDefault);
+    for (int i = 0; i < 2; ++i) config.GetBool("whole", false);
+    int named = 0;
+    for (const Log::Line& line : log.lines()) {
+        named += line.text.find("\"flag\" is read as a whole number") != std::string::npos;
+        named += line.text.find("\"whole\" is read as true or false") != std::string::npos;
+    }
+    EXPECT_EQ(named, 2) << LogText(log);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 // The AdMob client library, as narrow as the game uses it: banner views and interstitials,
 // each with its five events. Every event arrives on the main thread, in a later frame than the
-// call that caused it.
+// call that caused it. An ad the game lets go of is freed, yet a load it had under way still
+// reports how it ended, to the handlers the ad had; an ad the game destroyed reports nothing.
 
 // AdMob's own numbering: Top comes first.
 enum class AdMobPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };

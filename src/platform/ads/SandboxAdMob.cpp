@@ -33,31 +33,84 @@ Vec2 SizeOf(AdMobSize size) {
     return {320, 50};
 }
 
-// Delivers one of an ad's events in the next Poll, unless the ad has been destroyed by then.
+// Where an ad's events go, shared with the loads and events it has under way. The game may let
+// an ad go while its load runs (a new request replaces it): the network still reports how that
+// load ends, as AdMob's own requests do, to the handlers the ad had; the ad itself is freed at
+// once. Only an ad the game destroyed reports nothing more.
+struct Reports {
+    AdMobEvents handlers;  // the ad's events, moved here as the ad is freed
+    bool destroyed = false;
+};
+
+// Delivers one of an ad's events in the next Poll: to the ad's handlers while it lives, else to
+// the ones it left; never after the ad was destroyed.
 template <class Ad, class Event, class... Args>
 void PostEvent(SandboxCore& core, const std::shared_ptr<Ad>& ad, Event AdMobEvents::*event, Args... args) {
-    core.Post([weak = std::weak_ptr<Ad>(ad), event, args...] {
-        auto self = weak.lock();
-        if (self && !self->destroyed && self->events.*event) (self->events.*event)(args...);
+    core.Post([weak = std::weak_ptr<Ad>(ad), reports = ad->reports(), event, args...] {
+        if (reports->destroyed) return;
+        if (auto self = weak.lock()) {
+            if (self->events.*event) (self->events.*event)(args...);
+        } else if (reports->handlers.*event) {
+            (reports->handlers.*event)(args...);
+        }
     });
 }
 
-class Banner final : public AdMobBannerView, public std::enable_shared_from_this<Banner> {
+// Reports how a load ended for an ad freed meanwhile: the event the ad would have sent.
+void ReportOrphanedLoad(SandboxCore& core, const std::shared_ptr<Reports>& reports, bool filled) {
+    core.Post([reports, filled] {
+        if (reports->destroyed) return;
+        if (filled) {
+            if (reports->handlers.onAdLoaded) reports->handlers.onAdLoaded();
+        } else if (reports->handlers.onAdFailedToLoad) {
+            reports->handlers.onAdFailedToLoad(kNoFill);
+        }
+    });
+}
+
+// What the banner and the interstitial share: the reports they leave their handlers to.
+class ReportingAd {
+public:
+    const std::shared_ptr<Reports>& reports() const { return reports_; }
+
+protected:
+    ReportingAd() = default;
+    ~ReportingAd() = default;
+    bool destroyed() const { return reports_->destroyed; }
+    void MarkDestroyed() { reports_->destroyed = true; }
+    // The ad's load, under way: `loaded(filled)` when the ad still lives, else the event.
+    template <class Ad>
+    void StartLoad(SandboxCore& core, const std::shared_ptr<Ad>& self, void (Ad::*loaded)(bool)) {
+        core.Load(AdNetworkId::AdMob, [weak = std::weak_ptr<Ad>(self), reports = reports_, loaded, &core](bool filled) {
+            if (auto ad = weak.lock()) {
+                ((*ad).*loaded)(filled);
+            } else {
+                ReportOrphanedLoad(core, reports, filled);
+            }
+        });
+    }
+    // Called by the ad's destructor with its events.
+    void LeaveHandlers(AdMobEvents& events) { reports_->handlers = std::move(events); }
+
+private:
+    std::shared_ptr<Reports> reports_ = std::make_shared<Reports>();
+};
+
+class Banner final : public AdMobBannerView, public ReportingAd, public std::enable_shared_from_this<Banner> {
 public:
     Banner(std::weak_ptr<SandboxCore> core, AdMobSize size, AdMobPosition position)
         : core_(std::move(core)), size_(size), position_(position) {
         if (auto core = core_.lock()) id_ = core->NextBannerId();
     }
     ~Banner() override {
+        LeaveHandlers(events);
         if (auto core = core_.lock()) core->screen().RemoveBanner(id_);
     }
 
     void LoadAd(const AdMobRequest&) override {
         auto core = core_.lock();
-        if (!core || destroyed) return;
-        core->Load(AdNetworkId::AdMob, [weak = weak_from_this()](bool filled) {
-            if (auto self = weak.lock()) self->Loaded(filled);
-        });
+        if (!core || destroyed()) return;
+        StartLoad(*core, shared_from_this(), &Banner::Loaded);
     }
     void Show() override {
         hidden_ = false;
@@ -68,16 +121,14 @@ public:
         if (auto core = core_.lock()) core->screen().HideBanner(id_);
     }
     void Destroy() override {
-        destroyed = true;
+        MarkDestroyed();
         if (auto core = core_.lock()) core->screen().RemoveBanner(id_);
     }
-
-    bool destroyed = false;
 
 private:
     void Loaded(bool filled) {
         auto core = core_.lock();
-        if (!core || destroyed) return;
+        if (!core || destroyed()) return;
         if (!filled) {
             PostEvent(*core, shared_from_this(), &AdMobEvents::onAdFailedToLoad, std::string(kNoFill));
             return;
@@ -88,7 +139,7 @@ private:
     }
     void Draw() {
         auto core = core_.lock();
-        if (core && loaded_ && !hidden_ && !destroyed) {
+        if (core && loaded_ && !hidden_ && !destroyed()) {
             core->screen().ShowBanner(id_, "Test banner  \xc2\xb7  AdMob", AnchorOf(position_), SizeOf(size_));
         }
     }
@@ -101,19 +152,18 @@ private:
     bool hidden_ = false;
 };
 
-class Interstitial final : public AdMobInterstitial, public std::enable_shared_from_this<Interstitial> {
+class Interstitial final : public AdMobInterstitial, public ReportingAd, public std::enable_shared_from_this<Interstitial> {
 public:
     explicit Interstitial(std::weak_ptr<SandboxCore> core) : core_(std::move(core)) {}
+    ~Interstitial() override { LeaveHandlers(events); }
 
     void LoadAd(const AdMobRequest&) override {
         auto core = core_.lock();
-        if (!core || destroyed || state_ != State::Idle) return;
+        if (!core || destroyed() || state_ != State::Idle) return;
         state_ = State::Loading;
-        core->Load(AdNetworkId::AdMob, [weak = weak_from_this()](bool filled) {
-            if (auto self = weak.lock()) self->Loaded(filled);
-        });
+        StartLoad(*core, shared_from_this(), &Interstitial::Loaded);
     }
-    bool IsLoaded() const override { return state_ == State::Loaded && !destroyed; }
+    bool IsLoaded() const override { return state_ == State::Loaded && !destroyed(); }
     void Show() override {
         auto core = core_.lock();
         if (!core || !IsLoaded()) {
@@ -128,23 +178,21 @@ public:
                                       if (!core) return;
                                       // Held by the event, so that it is delivered when nothing else holds the ad.
                                       core->Post([self] {
-                                          if (!self->destroyed && self->events.onAdClosed) self->events.onAdClosed();
+                                          if (!self->destroyed() && self->events.onAdClosed) self->events.onAdClosed();
                                       });
                                   }});
         if (!opened) return;
         state_ = State::Shown;
         PostEvent(*core, self, &AdMobEvents::onAdOpening);
     }
-    void Destroy() override { destroyed = true; }
-
-    bool destroyed = false;
+    void Destroy() override { MarkDestroyed(); }
 
 private:
     enum class State { Idle, Loading, Loaded, Shown };
 
     void Loaded(bool filled) {
         auto core = core_.lock();
-        if (!core || destroyed) return;
+        if (!core || destroyed()) return;
         state_ = filled ? State::Loaded : State::Idle;
         if (filled) {
             PostEvent(*core, shared_from_this(), &AdMobEvents::onAdLoaded);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/detail/AtomicFile.h"
@@ -44,6 +45,7 @@ int RemoteConfig::GetInt(std::string_view key, int defaultValue) const {
     const double* number = std::get_if<double>(&it->second);
     if (!number || std::floor(*number) != *number || *number < std::numeric_limits<int>::min() ||
         *number > std::numeric_limits<int>::max()) {
+        LogMisread(key, "a whole number in the 32-bit range");
         return defaultValue;
     }
     return static_cast<int>(*number);
@@ -53,7 +55,17 @@ bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const bool* value = std::get_if<bool>(&it->second);
-    return value ? *value : defaultValue;
+    if (!value) {
+        LogMisread(key, "true or false");
+        return defaultValue;
+    }
+    return *value;
+}
+
+void RemoteConfig::LogMisread(std::string_view key, const char* wanted) const {
+    if (!misreadKeys_.emplace(key).second) return;
+    log_.Error("remote configuration: \"" + std::string(key) + "\" is read as " + wanted +
+               ", which its value is not; it is taken as not held");
 }
 
 void RemoteConfig::Fetch(Web& web, const std::string& url) {
@@ -75,6 +87,7 @@ void RemoteConfig::Fetch(Web& web, const std::string& url) {
 
 bool RemoteConfig::Apply(std::string_view json, const std::string& source) {
     std::map<std::string, Value, std::less<>> values;
+    std::vector<std::string> illTyped;
     std::string refusal;
     try {
         nlohmann::json doc = detail::ParseJsonFile(source, json, kMaxDepth);
@@ -87,8 +100,7 @@ bool RemoteConfig::Apply(std::string_view json, const std::string& source) {
                 } else if (v.is_number() && std::isfinite(v.get<double>())) {
                     values[key] = v.get<double>();
                 } else {
-                    refusal = source + ": \"" + key + "\" is neither a number nor true or false";
-                    break;
+                    illTyped.push_back(key);
                 }
             }
         }
@@ -102,7 +114,14 @@ bool RemoteConfig::Apply(std::string_view json, const std::string& source) {
         log_.Error("remote configuration: refused " + refusal + "; keeping the values held");
         return false;
     }
+    // One member of the wrong kind costs only itself: the keys beside it still count, and its
+    // reader gets the default it passes, as for a key the document does not hold.
+    for (const std::string& key : illTyped) {
+        log_.Error("remote configuration: " + source + ": \"" + key +
+                   "\" is neither a number nor true or false; it is taken as not held");
+    }
     values_ = std::move(values);
+    misreadKeys_.clear();
     log_.Info("remote configuration: " + std::to_string(values_.size()) + " values from " + source);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,8 +20,11 @@ class Web;
 // Values come from a JSON object of numbers and booleans at the setting "remoteConfigUrl",
 // downloaded at start through Web. A good download replaces the held values and is kept in the
 // data directory ("remote-config.json", by atomic replacement), so a start without network uses
-// the values fetched last. A download that fails or does not parse changes nothing and says so
-// in the log. With no address set, only the defaults answer (and whatever was kept).
+// the values fetched last. The document is read key by key: a member that is neither a number
+// nor a boolean, or a value of the other kind than its reader asks for, is named in the log and
+// taken as not held, and the members beside it count. A download that fails, does not parse or
+// is not an object changes nothing and says so in the log. With no address set, only the
+// defaults answer (and whatever was kept).
 //
 // The kept file is read only when it is a regular file of at most kMaxBytes, as large as a
 // download may be; anything else there is named in one log line and left, and the defaults
@@ -43,7 +47,8 @@ public:
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     // An integer key holds a whole number in the 32-bit range; a boolean key holds true or false.
-    // Anything else, or no such key, answers the default.
+    // Anything else, or no such key, answers the default; a value of the wrong kind is named in
+    // the log at its first read.
     int GetInt(std::string_view key, int defaultValue) const;
     bool GetBool(std::string_view key, bool defaultValue) const;
     bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -52,11 +57,16 @@ public:
     void Fetch(Web& web, const std::string& url);
     // Takes a document's values, as a download does; false (and a log line) when it is refused.
     bool Apply(std::string_view json, const std::string& source);
-    void Set(std::string key, Value value) { values_[std::move(key)] = value; }
+    void Set(std::string key, Value value) {
+        misreadKeys_.erase(key);
+        values_[std::move(key)] = value;
+    }
 
 private:
     // Writes a good download to the data directory for the next start.
     void Keep(const std::string& body);
+    // Names a held value that is not of the kind `wanted` by its reader, once per key and document.
+    void LogMisread(std::string_view key, const char* wanted) const;
 
     Log& log_;
     std::optional<std::filesystem::path> directory_;
@@ -64,4 +74,5 @@ private:
     Web* web_ = nullptr;             // where the download under way runs
     std::uint64_t request_ = 0;      // that download, 0 when none
     std::map<std::string, Value, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> misreadKeys_;  // the keys LogMisread has named
 };
