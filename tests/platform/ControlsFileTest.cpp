@@ -55,7 +55,8 @@ TEST(ControlsFileTest, WhatIsWrittenReadsBackAsIt) {
     EXPECT_EQ(*read, bindings);
     EXPECT_EQ(read->Of(DrivingAction::Accelerate)[0], "I");
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_LT(Slurp(file.path()).find("\"accelerate\""), Slurp(file.path()).find("\"pause\"")) << "written in the card's order";
+    const std::string text = Slurp(file.path());
+    EXPECT_LT(text.find("\"steerLeft\""), text.find("\"handbrake\"")) << "written in the card's order, not the alphabet's";
 }
 
 // A file that does not hold a whole set of bindings is ignored with one line naming the file and
