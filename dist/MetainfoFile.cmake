@@ -14,7 +14,11 @@ set(PIZZACAB_SCREENSHOTS
     "test-course.png|A driving-licence test: a lane of cones to the flag"
     "showroom.png|The showroom, where coins buy cars"
     "pause.png|Paused: resume, restart, go home or look up the controls"
-    "level-complete.png|What a level paid")
+    "level-complete.png|What a level paid, the run's time and the best"
+    "best-card.png|A mission or test button shows the best time under its number"
+    "ghost.png|The ghost of the best run drives beside the taxi"
+    "settings.png|The settings: sound and music with their volume sliders, fullscreen, the ghost, the graphics level"
+    "controls.png|The controls card: every driving action and the pause, rebound by a press")
 
 function(pizzacab_write_metainfo template out version homepage screenshots_url)
   set(PROJECT_VERSION ${version})

@@ -15,4 +15,6 @@ void AdSettings::Declare(Settings& settings) {
     settings.Declare(kChartboostSignature, std::string("sandbox-chartboost-signature"), "the Chartboost app signature");
     settings.Declare(kAppLovinSdkKey, std::string("sandbox-applovin-key"), "the AppLovin SDK key");
     settings.Declare(kEngineAdsGameId, std::string("sandbox-engineads-game"), "the EngineAds game id");
+    settings.Declare(kInterstitialMinGapSeconds, 0.0, {0, 86400},
+                     "seconds after an interstitial showed within which no other is asked for (0: every placement asks)");
 }

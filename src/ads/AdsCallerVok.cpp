@@ -1,9 +1,11 @@
 #include "ads/AdsCallerVok.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "ads/AdMob_Vok.h"
+#include "ads/AdSettings.h"
 #include "ads/ChartboostLocations.h"
 #include "ads/AdsIds_Vok.h"
 #include "game/PrefKeys.h"
@@ -18,8 +20,17 @@ void AdsCallerVok::OnEnable() { WaitToAdLoad(); }
 
 bool AdsCallerVok::FirstMainMenuOfRun() const { return adLocation == AdLocation::MainMenu && AdsIds_Vok::adsCount == 0; }
 
+bool AdsCallerVok::TooSoonAfterLastInterstitial() const {
+    double gap = engine().settings().Get(AdSettings::kInterstitialMinGapSeconds);
+    std::optional<double> last = engine().ads().lastInterstitialShownAt();
+    return gap > 0 && last && engine().time().unscaledTime() - *last < gap;
+}
+
 void AdsCallerVok::WaitToAdLoad() {
     if (!engine().network().IsReachable()) return;
+    // Within the publisher's gap the screen is no request at all: no "Loading ad..." panel, no
+    // time stop on the pause screen, nothing counted.
+    if (TooSoonAfterLastInterstitial()) return;
     if (!FirstMainMenuOfRun()) adRequested.Raise();
     if (probing_) return;  // the answer under way serves this activation too
     probing_ = true;
@@ -36,6 +47,8 @@ void AdsCallerVok::WaitToAdLoad() {
 }
 
 void AdsCallerVok::InternetResponce(bool resp, const void*) {
+    // Another screen's ad may have shown while the answer was on its way.
+    if (TooSoonAfterLastInterstitial()) return;
     if (resp) {
         AdsCall();
     } else {

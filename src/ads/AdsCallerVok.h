@@ -55,6 +55,8 @@ public:
 private:
     // The first main-menu request of a run shows nothing: the player has only just arrived.
     bool FirstMainMenuOfRun() const;
+    // An interstitial showed less than the setting interstitialMinGapSeconds ago.
+    bool TooSoonAfterLastInterstitial() const;
     void AdsCall();
     // The networks' own step of a slot routine: shows and starts the next pass at slot 0, or
     // falls through to the next slot.

@@ -78,7 +78,8 @@ constexpr const char* kFooter =
     "  F12                   save a screenshot in the data directory's screenshots/\n"
     "A gamepad: the left stick steers, the right trigger accelerates, the left one brakes, the\n"
     "D-pad drives and moves between buttons, A confirms as Return does, B and Start go back as\n"
-    "Escape does. A mouse click or a touch presses what it lands on.\n"
+    "Escape does. A mouse click or a touch presses what it lands on. The driving keys and the\n"
+    "pause (Escape, pad Start) are the defaults: the controls card rebinds them.\n"
     "A script presses them as a player does: `key NAME` with SDL's key names (Up, Return,\n"
     "Escape, Space, W, \"Keypad Enter\", ...), `pad BUTTON` with PadA, PadB, PadX, PadY,\n"
     "PadBack, PadGuide, PadStart, DPadUp, DPadDown, DPadLeft or DPadRight, `focus lost|gained`.";

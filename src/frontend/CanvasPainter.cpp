@@ -128,10 +128,14 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
         float x = ox + r.min.x * scale, y = oy + r.min.y * scale, w = r.size.x * scale, h = r.size.y * scale;
         if (const Image* image = widget->image; image && image->enabled && !widget->isCanvas()) {
             Color c = image->color;
+            bool chosen = false;
             if (const Button* b = widget->button) {
                 // A button that cannot be pressed is darker, not see-through: nothing behind it
-                // (the showroom's car, another card) shows through a locked tile.
-                float k = !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
+                // (the showroom's car, another card) shows through a locked tile. The choice in
+                // use is the exception: it shows in the game's yellow, ringed.
+                chosen = b->choice && !b->interactable;
+                float k = chosen ? 1.0f : !b->interactable ? 0.45f : b->pressed() ? 0.7f : b == hovered ? 1.12f : 1.0f;
+                if (chosen) c = {1, 0.8f, 0.1f, c.a};
                 c = {c.r * k, c.g * k, c.b * k, c.a};
             }
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -147,6 +151,14 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
                 SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(image->sprite->width() * fill))), image->sprite->height()};
                 SDL_FRect dst{x, y, w * fill, h};
                 SDL_RenderCopyF(renderer_, t, &src, &dst);
+            }
+            if (chosen) {
+                float t = std::max(2.0f, 3 * scale);
+                SDL_Color ring{255, 255, 255, 255};
+                FillRect(renderer_, x, y, w, t, ring);
+                FillRect(renderer_, x, y + h - t, w, t, ring);
+                FillRect(renderer_, x, y + t, t, h - 2 * t, ring);
+                FillRect(renderer_, x + w - t, y + t, t, h - 2 * t, ring);
             }
         }
         // The map goes over its backdrop, under the node's label and anything later.

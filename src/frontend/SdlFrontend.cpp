@@ -275,6 +275,9 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
         reportedScreenshotsOff_ = true;
     }
     Input& input = engine.input();
+    Display& display = engine.display();
+    if (!toldDisplay_) display.SetFullscreen(state_.fullscreen);
+    toldDisplay_ = true;
     int ox, oy;
     float scale;
     Layout(ox, oy, scale);
@@ -291,7 +294,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 // F11 and F12 are the window's own, which the game gives no meaning; every key
                 // goes to the game's Input, and its frame decides what the key means
                 // (PlayerInput), as it does for a script's.
-                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) SetFullscreen(!state_.fullscreen);
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) display.SetFullscreen(!display.fullscreen());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) SaveScreenshot(engine);
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
@@ -354,6 +357,8 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 break;
         }
     }
+    // F11 or the settings' switch asked for the other state.
+    if (display.fullscreen() != state_.fullscreen) SetFullscreen(display.fullscreen());
     if (stateChanged_ && SDL_GetTicks() - changedAt_ >= kStateSettleMs) SaveWindowState();
     int w, h;
     SDL_GetWindowSize(window_, &w, &h);

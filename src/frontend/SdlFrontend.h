@@ -84,6 +84,7 @@ private:
     std::string screenshotsOff_;  // why there are none this run, when the folder cannot be made
     bool reportedScreenshotsOff_ = false;
     bool minimised_ = false;
+    bool toldDisplay_ = false;  // the engine's Display has heard whether the window opened fullscreen
     WindowState state_;
     std::optional<WindowStateFile> stateFile_;
     Log* log_ = nullptr;

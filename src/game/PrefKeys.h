@@ -32,6 +32,11 @@ inline constexpr const char* BestCareerPassengers = "BestCareerPassengers";
 // 1 (the default) draws the ghost of a mission's or test's best run beside the player; 0 hides it.
 inline constexpr const char* Ghost = "Ghost";
 
+// The effects' and the music's volume sliders, 0 to 100 (100 when absent): the share of the
+// sound and music switches' full volume the game plays at.
+inline constexpr const char* EffectsVolume = "EffectsVolume";
+inline constexpr const char* MusicVolume = "MusicVolume";
+
 // "Unlocked_Car1" for car 1: the car's 1-based number in decimal.
 inline std::string UnlockedCar(int car) { return "Unlocked_Car" + std::to_string(car); }
 // "BestTimeMission3" for mission 3, "BestTimeDrivingTest1" for test 1: the shortest time of a

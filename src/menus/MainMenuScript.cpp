@@ -1,5 +1,6 @@
 #include "menus/MainMenuScript.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/GameConstants.h"
@@ -11,6 +12,7 @@
 #include "platform/ProcessWide.h"
 #include "platform/StorePages.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "sound/SoundManager.h"
 
@@ -178,37 +180,48 @@ void MainMenuScript::GraphicSettingButton(int a) {
 }
 
 void MainMenuScript::SoundOff(SceneNode* btn) {
-    StoredSettings::SetSoundVolumes(false);
+    StoredSettings::SetSoundVolumes(engine().prefs(), false);
     ShowSwitch(btn, false);
     engine().prefs().SetInt(PrefKeys::SoundVal, 0);
 }
 
 void MainMenuScript::SoundOn(SceneNode* btn) {
-    StoredSettings::SetSoundVolumes(true);
+    StoredSettings::SetSoundVolumes(engine().prefs(), true);
     ShowSwitch(btn, true);
     engine().prefs().SetInt(PrefKeys::SoundVal, 1);
 }
 
 void MainMenuScript::MusicOff(SceneNode* btn) {
-    StoredSettings::SetMusicVolume(false);
+    StoredSettings::SetMusicVolume(engine().prefs(), false);
     ShowSwitch(btn, false);
     engine().prefs().SetInt(PrefKeys::MusicVal, 0);
 }
 
 void MainMenuScript::MusicOn(SceneNode* btn) {
-    StoredSettings::SetMusicVolume(true);
+    StoredSettings::SetMusicVolume(engine().prefs(), true);
     ShowSwitch(btn, true);
     engine().prefs().SetInt(PrefKeys::MusicVal, 1);
 }
 
+void MainMenuScript::EffectsVolumeChanged(float percent) {
+    StoredSettings::StoreEffectsVolume(engine().prefs(), static_cast<int>(std::lround(percent)));
+}
+
+void MainMenuScript::MusicVolumeChanged(float percent) {
+    StoredSettings::StoreMusicVolume(engine().prefs(), static_cast<int>(std::lround(percent)));
+}
+
 void MainMenuScript::ApplySoundSettings() {
     const PrefsStore& prefs = engine().prefs();
+    // The sliders show what is stored; setting them stores the same again.
+    if (effectsVolumeSlider) effectsVolumeSlider->SetValue(static_cast<float>(StoredSettings::EffectsVolume(prefs)));
+    if (musicVolumeSlider) musicVolumeSlider->SetValue(static_cast<float>(StoredSettings::MusicVolume(prefs)));
     if (std::optional<bool> on = StoredSettings::SoundOn(prefs)) {
-        StoredSettings::SetSoundVolumes(*on);
+        StoredSettings::SetSoundVolumes(prefs, *on);
         ShowSwitch(soundPannel, *on);
     }
     if (std::optional<bool> on = StoredSettings::MusicOn(prefs)) {
-        StoredSettings::SetMusicVolume(*on);
+        StoredSettings::SetMusicVolume(prefs, *on);
         ShowSwitch(musicPannel, *on);
     }
 }

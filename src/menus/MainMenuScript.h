@@ -2,7 +2,8 @@
 
 // The controller of the main menu: the start screen and its panels (a small state machine kept
 // in isMM and isstore2MM), the coin and XP header, the settings (sound, music, graphics), the
-// store and policy pages, the exit question and the level buttons.
+// store and policy pages, the exit question and the level buttons. Our own beside the settings'
+// switches: the effects' and music's volume sliders.
 
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/Component.h"
 
 class SceneNode;
+class Slider;
 
 class MainMenuScript : public Component {
 public:
@@ -43,6 +45,10 @@ public:
     void SoundOn(SceneNode* btn);
     void MusicOff(SceneNode* btn);
     void MusicOn(SceneNode* btn);
+    // The volume sliders moved: their share (0 to 100) of the switches' full volume is stored
+    // and heard at once.
+    void EffectsVolumeChanged(float percent);
+    void MusicVolumeChanged(float percent);
 
     // Fields, in declaration order.
     static MainMenuScript* _instance;  // the menu scene's controller, from its first frame
@@ -64,6 +70,9 @@ public:
     SceneNode* watchVideoStore = nullptr;
     bool isMM = true;         // the start screen is the current panel
     bool isstore2MM = false;  // the video store is open, and Back leads to the showroom
+    // Our own: the settings' volume sliders, set from the prefs as the settings open.
+    Slider* effectsVolumeSlider = nullptr;
+    Slider* musicVolumeSlider = nullptr;
 
 private:
     void ApplySoundSettings();

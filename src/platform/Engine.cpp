@@ -39,11 +39,14 @@ Engine::Engine(EngineOptions options)
         prefs_ = std::make_unique<MemoryPrefsStore>();
     }
     // Each store clears its own files' leftovers; the window's file is written by the front end
-    // of a windowed run only, so its leftovers are cleared here, at every start of the owner.
+    // of a windowed run only, and the controls' only when the player rebinds, so their leftovers
+    // are cleared here, at every start of the owner.
     if (options.dataDirectory && access == detail::FolderAccess::kOwned) {
-        detail::RemoveLeftoverTemporaries(*options.dataDirectory,
-                                          [](std::string_view target) { return target == WindowStateFile::kFileName; });
+        detail::RemoveLeftoverTemporaries(*options.dataDirectory, [](std::string_view target) {
+            return target == WindowStateFile::kFileName || target == ControlsFile::kFileName;
+        });
     }
+    playerInput_.UseControlsFile(options.dataDirectory, access == detail::FolderAccess::kOwned, log_);
     if (options.openUrlsInSystem) {
         urlOpener_ = std::make_unique<SystemUrlOpener>(log_);
     } else {

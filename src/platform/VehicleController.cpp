@@ -24,11 +24,14 @@ float VehicleController::speed() const { return body_ ? Dot(body_->velocity(), n
 
 VehicleController::Commands VehicleController::ReadPlayer() const {
     const Input& in = engine().input();
-    bool forward = in.GetKey("Up") || in.GetKey("W") || in.GetKey("DPadUp");
-    bool back = in.GetKey("Down") || in.GetKey("S") || in.GetKey("DPadDown");
-    bool left = in.GetKey("Left") || in.GetKey("A") || in.GetKey("DPadLeft");
-    bool right = in.GetKey("Right") || in.GetKey("D") || in.GetKey("DPadRight");
-    bool handbrake = in.GetKey("Space");
+    // The keys and pad buttons the player bound (the controls card), the arrows and WASD unless
+    // rebound.
+    const KeyBindings& keys = engine().playerInput().bindings();
+    bool forward = keys.Held(in, DrivingAction::Accelerate);
+    bool back = keys.Held(in, DrivingAction::Brake);
+    bool left = keys.Held(in, DrivingAction::SteerLeft);
+    bool right = keys.Held(in, DrivingAction::SteerRight);
+    bool handbrake = keys.Held(in, DrivingAction::Handbrake);
     float triggerRight = in.GetAxis("TriggerRight"), triggerLeft = in.GetAxis("TriggerLeft"), steerAxis = in.GetAxis("LeftX");
     // The keys and the pad drive only while the car's on-screen controls (where it has them) can
     // be reached: a card over them (the pause card, a level's end) takes the arrows for its

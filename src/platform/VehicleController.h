@@ -9,8 +9,9 @@ class Rigidbody;
 
 // The player's car: an arcade model on the dynamic body of its node. Throttle, brake and reverse,
 // steering that widens its turns with speed, lateral grip, a handbrake that lets the rear slide,
-// a top speed. Driven by the keyboard (arrows or WASD, Space for the handbrake), a gamepad (left
-// stick or d-pad, triggers) and the on-screen controls, or by an autopilot's commands. A
+// a top speed. Driven by the keys and pad buttons bound to the driving actions (KeyBindings: by
+// default the arrows or WASD, Space for the handbrake, the d-pad), the pad's left stick and
+// triggers, and the on-screen controls, or by an autopilot's commands. A
 // kinematic body or heavy drag holds the car still.
 class VehicleController : public Component {
 public:

@@ -28,7 +28,8 @@ class AdKitTest : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit AdKitTest(const std::string& reachability = "online") : engine(Options(reachability)) {
+    explicit AdKitTest(const std::string& reachability = "online", double interstitialMinGap = 0)
+        : engine(Options(reachability, interstitialMinGap)) {
         engine.scenes().Register("Kit", [this](Scene& s) { BuildKit(s); });
         engine.scenes().Register("Menu", [](Scene&) {});
         engine.scenes().Register("Play", [](Scene&) {});
@@ -36,12 +37,13 @@ protected:
     }
     ~AdKitTest() override { Data::UnregisterStore(&store); }
 
-    static EngineOptions Options(const std::string& reachability) {
+    static EngineOptions Options(const std::string& reachability, double interstitialMinGap) {
         EngineOptions options;
         options.echoLog = false;
         AdSettings::Declare(options.settings);
         options.settings.Set("networkReachability", reachability);
         options.settings.Set("adLoadSeconds", 1.0);
+        options.settings.Set(AdSettings::kInterstitialMinGapSeconds, interstitialMinGap);
         return options;
     }
 

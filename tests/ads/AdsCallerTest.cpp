@@ -277,4 +277,70 @@ TEST_F(AdKitTest, TheLoadingPanelGoesAfterAThirdOfASecondEvenWhenTheGameStands) 
     EXPECT_FALSE(alive);
 }
 
+// A publisher's cap: within interstitialMinGapSeconds of the last interstitial a screen asks for
+// none, so the pause opened a few seconds after the menu's ad shows nothing, announces no
+// "Loading ad..." and stops no time; with the default 0 it shows as the placement always did.
+class InterstitialGapTest : public AdKitTest, public ::testing::WithParamInterface<double> {
+protected:
+    InterstitialGapTest() : AdKitTest("online", GetParam()) {}
+};
+
+TEST_P(InterstitialGapTest, AScreenWithinTheGapAsksForNoInterstitial) {
+    const double gap = GetParam();
+    StartKit();
+    Seconds(1.2);
+    AdsIds_Vok::adsCount = 1;  // not the run's first main menu
+    Open(MakeCaller(AdLocation::MainMenu));
+    ASSERT_EQ(Showing(), "admob:interstitial");
+    Seconds(3.1);
+    engine.ads().End(AdNetworks::Ending::Close);
+    Seconds(1.2);  // every network has an ad again
+
+    engine.time().SetTimeScale(0.00001);  // as the pause screen leaves it
+    AdsCallerVok& pause = MakeCaller(AdLocation::Pause);
+    int announced = 0;
+    pause.adRequested.Subscribe([&announced] { ++announced; });
+    Open(pause);
+    if (gap == 0) {
+        EXPECT_EQ(Showing(), "engineads:video");
+        EXPECT_EQ(engine.time().timeScale(), 0);
+        EXPECT_EQ(announced, 1);
+        return;
+    }
+    EXPECT_EQ(Showing(), "none");
+    EXPECT_EQ(engine.time().timeScale(), 0.00001) << "no ad is asked for, so play is not stopped for one";
+    EXPECT_EQ(announced, 0) << "no loading panel for an ad that will not come";
+
+    // Once the gap has passed since the menu's ad went on the screen, the next opening shows.
+    Seconds(gap);
+    Open(pause);
+    EXPECT_EQ(Showing(), "engineads:video");
+    EXPECT_EQ(announced, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, InterstitialGapTest, ::testing::Values(0.0, 60.0),
+                         [](const auto& info) { return info.param == 0 ? "NoGap" : "SixtySeconds"; });
+
+// Two screens opened together both pass the first look; the second's answer comes after the
+// first's ad went up, and it asks for nothing: the pause does not stop play under the menu's ad.
+class InterstitialGapRaceTest : public AdKitTest {
+protected:
+    InterstitialGapRaceTest() : AdKitTest("online", 60) {}
+};
+
+TEST_F(InterstitialGapRaceTest, AnAnswerThatComesAfterAnotherScreensAdAsksForNone) {
+    StartKit();
+    Seconds(1.2);
+    AdsIds_Vok::adsCount = 1;
+    AdsCallerVok& menu = MakeCaller(AdLocation::MainMenu);
+    AdsCallerVok& pause = MakeCaller(AdLocation::Pause);
+    engine.time().SetTimeScale(0.00001);
+    menu.node().SetActive(true);
+    pause.node().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Showing(), "admob:interstitial");
+    EXPECT_EQ(engine.time().timeScale(), 0.00001);
+    EXPECT_FALSE(pause.isStatic);
+}
+
 }  // namespace

@@ -120,6 +120,7 @@ protected:
         t.engine.prefs().SetInt(PrefKeys::MusicVal, 1);
         t.engine.prefs().SetInt(PrefKeys::GraphicVal, 1);
         t.engine.prefs().SetInt(PrefKeys::Ghost, 1);
+        t.engine.display().SetFullscreen(false);
         Menu(t);
         t.Click("btn.Settings");
     }
@@ -133,6 +134,16 @@ protected:
     }
 
     static std::vector<Card> Cards();
+    // The controls card's: a place of each action to rebind, and its own two.
+    static std::set<std::string> ControlsCardButtons() {
+        std::set<std::string> buttons = {"controlsPanel/btn.CloseControls", "controlsPanel/btn.RestoreDefaults"};
+        for (const char* action : {"accelerate", "brake", "steerLeft", "steerRight", "handbrake", "pause"}) {
+            for (int slot = 0; slot < 3; ++slot) {
+                buttons.insert(std::string("binding.") + action + "/btn.Rebind." + action + "." + std::to_string(slot));
+            }
+        }
+        return buttons;
+    }
 };
 
 std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
@@ -145,7 +156,7 @@ std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
         {.name = "the controls card over the pause card",
          .enter = [](CardsByKeysTest& t) { Paused(t), t.Click("pauseScreen/btn.ShowControls"); },
          .highlight = "controlsPanel/btn.CloseControls",
-         .buttons = {"controlsPanel/btn.CloseControls"},
+         .buttons = ControlsCardButtons(),
          .left = [](CardsByKeysTest& t) { return Left(t, "Canvas/controlsCard", "pauseScreen"); }},
         {.name = "the first-time hint",
          .enter = [](CardsByKeysTest& t) { t.engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 0), Play(t, 1); },
@@ -263,7 +274,9 @@ std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
         {.name = "the settings",
          .enter = Settings,
          .highlight = "soundPannel/btn.SoundOff",
-         .buttons = {"soundPannel/btn.SoundOff", "musicPannel/btn.MusicOff", "graphicPannel/btn.GraphicSettingButton.0",
+         .buttons = {"soundPannel/btn.SoundOff", "musicPannel/btn.MusicOff", "fullscreenPannel/btn.FullscreenOn",
+                     "settingsCard/effectsVolumeSlider", "settingsCard/musicVolumeSlider",
+                     "graphicPannel/btn.GraphicSettingButton.0",
                      "graphicPannel/btn.GraphicSettingButton.2",  // Medium, the one chosen, is no button now
                      "settingsCard/btn.CloseSettings", "settingsCard/btn.ShowControls", "headerPannel/btn.BacktoMM",
                      "ghostPannel/btn.GhostOff"},
@@ -271,7 +284,7 @@ std::vector<CardsByKeysTest::Card> CardsByKeysTest::Cards() {
         {.name = "the controls card over the settings",
          .enter = [](CardsByKeysTest& t) { Settings(t), t.Click("settingsCard/btn.ShowControls"); },
          .highlight = "controlsPanel/btn.CloseControls",
-         .buttons = {"controlsPanel/btn.CloseControls"},
+         .buttons = ControlsCardButtons(),
          .left = [](CardsByKeysTest& t) { return Left(t, "Canvas/controlsCard", "settingsPannel"); }},
         {.name = "the video store",
          .enter = [](CardsByKeysTest& t) { Menu(t), t.Click("btn.WatchVideoStore"); },

@@ -133,7 +133,7 @@ TEST_F(GuidanceTest, ThePauseScreenOpensAndClosesTheControlsCard) {
     EXPECT_FALSE(Active("controlsCard"));
     Click("pauseScreen/btn.ShowControls");
     ASSERT_TRUE(Active("controlsCard"));
-    EXPECT_NE(TextOf("keyboardControls/lines").find("Space  handbrake"), std::string::npos);
+    EXPECT_EQ(TextOf("binding.handbrake/btn.Rebind.handbrake.0/caption"), "Space") << "the card lists what is bound";
     Click("btn.CloseControls");
     EXPECT_FALSE(Active("controlsCard"));
     EXPECT_TRUE(Active("pauseScreen"));  // back where it was opened

@@ -45,6 +45,7 @@ EngineAdsClient& AdNetworks::engineAds() { return *engineAds_; }
 void AdNetworks::Poll() { core_->Poll(); }
 void AdNetworks::ForceFill(AdNetworkId network, std::optional<bool> fill) { core_->ForceFill(network, fill); }
 std::optional<AdNetworks::Showing> AdNetworks::showing() const { return core_->showing(); }
+std::optional<double> AdNetworks::lastInterstitialShownAt() const { return core_->lastInterstitialShownAt(); }
 bool AdNetworks::End(Ending how) { return core_->End(how); }
 
 std::optional<AdNetworkId> AdNetworks::ParseKey(std::string_view key) {

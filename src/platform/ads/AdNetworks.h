@@ -64,6 +64,10 @@ public:
     // the decision back to its fill setting.
     void ForceFill(AdNetworkId network, std::optional<bool> fill);
     std::optional<Showing> showing() const;
+    // The unscaled time at which the last interstitial (a full-screen ad that is no video) went
+    // on the screen; nothing before the first. A publisher's gap between interstitials is
+    // measured from it.
+    std::optional<double> lastInterstitialShownAt() const;
     // Ends the ad on screen as a player would; false when none shows.
     bool End(Ending how);
 

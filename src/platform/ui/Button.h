@@ -16,6 +16,10 @@ public:
     // keys' highlight moves to it when it shows (MenuFocus). A card without one highlights its
     // first button.
     bool mainAction = false;
+    // One of a group of choices (the graphics levels), of which the one in use cannot be
+    // pressed: that one is drawn as chosen, bright with a ring, where any other button that
+    // cannot be pressed is drawn dimmed.
+    bool choice = false;
 
     void AddListener(std::function<void()> action) { onClick_.push_back(std::move(action)); }
     // Drops every click action (a click under way still runs the ones it started with).

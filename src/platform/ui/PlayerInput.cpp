@@ -1,7 +1,9 @@
 #include "platform/ui/PlayerInput.h"
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 
 namespace {
 
@@ -20,11 +22,21 @@ void PlayerInput::Step() {
         touch_.Touched();
     }
     engine_.ui().Dispatch(input.pointerEvents());
+    if (input.pointerHeld()) engine_.ui().Drag(input.pointerPosition());
     // A press may open a card whose buttons the next press of the same frame reaches: each is
     // looked at afresh.
     for (const Input::Event& e : input.events()) {
         switch (e.kind) {
-            case Input::Event::Kind::Press: Press(e.key); break;
+            case Input::Event::Kind::Press:
+                if (capture_) {
+                    // Taken out first: the capture may start another.
+                    auto captured = std::move(capture_);
+                    capture_ = nullptr;
+                    captured(e.key);
+                } else {
+                    Press(e.key);
+                }
+                break;
             case Input::Event::Kind::FocusLost: FocusLost(); break;
             case Input::Event::Kind::FocusGained: break;
         }
@@ -32,24 +44,63 @@ void PlayerInput::Step() {
     touch_.Count(engine_);
 }
 
+void PlayerInput::UseControlsFile(const std::optional<std::filesystem::path>& directory, bool writable, Log& log) {
+    log_ = &log;
+    if (!directory) return;
+    ControlsFile file(*directory);
+    if (std::optional<KeyBindings> stored = file.Read(log)) bindings_ = *stored;
+    if (writable) file_ = file;
+}
+
+KeyBindings::Outcome PlayerInput::Rebind(DrivingAction action, std::size_t slot, std::string_view key) {
+    KeyBindings::Outcome outcome = bindings_.Bind(action, slot, key);
+    if (outcome.kind != KeyBindings::Outcome::Kind::Refused) SaveBindings();
+    return outcome;
+}
+
+void PlayerInput::RestoreDefaultBindings() {
+    bindings_.RestoreDefaults();
+    SaveBindings();
+}
+
+void PlayerInput::SaveBindings() {
+    if (!file_) return;
+    std::string why = file_->Write(bindings_);
+    if (!why.empty() && log_) log_->Error("Controls: " + why + "; the bindings hold for this run only");
+}
+
 void PlayerInput::Press(std::string_view key) {
     using D = MenuFocus::Direction;
+    bool pauseKey = bindings_.Means(key, DrivingAction::Pause);
     if (Is(key, "Escape") || Is(key, "PadB") || Is(key, "PadStart")) {
-        Back();
+        // The menus' back keys. Pad B pauses a drive whatever the bindings: a pad has no other
+        // back button, and the pause stays one button away.
+        Back(pauseKey || Is(key, "PadB"));
     } else if (Is(key, "Return") || Is(key, "Keypad Enter") || Is(key, "PadA")) {
         Confirm();
+    } else if (pauseKey) {
+        // A pause key of the player's own (P) pauses and resumes, and means nothing in menus.
+        engine_.ui().PressFirstReachableOf({ButtonRole::Resume, ButtonRole::Pause});
     } else if (Is(key, "Up") || Is(key, "DPadUp")) {
         focus_.Move(engine_, D::Up);
     } else if (Is(key, "Down") || Is(key, "DPadDown")) {
         focus_.Move(engine_, D::Down);
     } else if (Is(key, "Left") || Is(key, "DPadLeft")) {
-        focus_.Move(engine_, D::Left);
+        if (!Slide(-1)) focus_.Move(engine_, D::Left);
     } else if (Is(key, "Right") || Is(key, "DPadRight")) {
-        focus_.Move(engine_, D::Right);
+        if (!Slide(1)) focus_.Move(engine_, D::Right);
     }
 }
 
-void PlayerInput::Back() {
+bool PlayerInput::Slide(int direction) {
+    Button* at = focus_.Current(engine_);
+    Slider* slider = at ? at->GetComponent<Slider>() : nullptr;
+    if (!slider) return false;
+    slider->SetValue(slider->value() + direction * (slider->maxValue - slider->minValue) / 10);
+    return true;
+}
+
+void PlayerInput::Back(bool pauses) {
     if (engine_.ads().showing()) {
         engine_.ui().PressFirstReachableOf({ButtonRole::SkipAd, ButtonRole::CloseAd});
         return;
@@ -57,8 +108,10 @@ void PlayerInput::Back() {
     // The card on top first: the controls card over the pause screen, the hint over the level;
     // then the screen itself; the objective's OK last, as a card that holds play has no other way
     // out.
+    // A back key that is no pause key backs out of cards and panels but never pauses a drive.
     engine_.ui().PressFirstReachableOf({ButtonRole::CloseCard, ButtonRole::DismissHint, ButtonRole::Resume,
-                                        ButtonRole::Pause, ButtonRole::Decline, ButtonRole::Back, ButtonRole::Acknowledge});
+                                        pauses ? ButtonRole::Pause : ButtonRole::None, ButtonRole::Decline,
+                                        ButtonRole::Back, ButtonRole::Acknowledge});
 }
 
 void PlayerInput::Confirm() {

@@ -5,7 +5,9 @@
 
 #include "platform/Component.h"
 
-// A slider between minValue and maxValue.
+// A slider between minValue and maxValue. One that the player moves carries a Button on its node
+// as well: a tap or a drag along it sets the value under the pointer (UiSystem), and the keys'
+// highlight stands on it, Left and Right moving it (PlayerInput).
 class Slider : public Component {
 public:
     Slider() = default;
@@ -22,6 +24,8 @@ public:
     void SetValue(float value);
     // The value's place between min and max, 0 to 1.
     float normalizedValue() const;
+    // Sets the value at that place between min and max (0 to 1).
+    void SetNormalizedValue(float place) { SetValue(minValue + (maxValue - minValue) * place); }
     void AddListener(std::function<void(float)> action) { onValueChanged_.push_back(std::move(action)); }
 
 private:

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kDrivingKeys[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-                                        "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 constexpr const char* kDrivingAxes[] = {"LeftX", "TriggerRight", "TriggerLeft"};
 
 bool DrivingRole(const Button* b) {
@@ -24,10 +22,8 @@ bool DrivingRole(const Button* b) {
     }
 }
 
-bool DrivenByKeysOrPad(const Input& input) {
-    for (const char* key : kDrivingKeys) {
-        if (input.GetKey(key)) return true;
-    }
+bool DrivenByKeysOrPad(const Input& input, const KeyBindings& keys) {
+    if (keys.AnyDrivingHeld(input)) return true;
     for (const char* axis : kDrivingAxes) {
         if (std::abs(input.GetAxis(axis)) > 0.1f) return true;
     }
@@ -39,7 +35,7 @@ bool DrivenByKeysOrPad(const Input& input) {
 void TouchControls::Touched() { drivenByKeys_ = 0; }
 
 void TouchControls::Count(Engine& engine) {
-    if (always_ || !DrivenByKeysOrPad(engine.input()) || !MenuFocus::Driving(engine)) return;
+    if (always_ || !DrivenByKeysOrPad(engine.input(), engine.playerInput().bindings()) || !MenuFocus::Driving(engine)) return;
     drivenByKeys_ += engine.time().unscaledDeltaTime();
 }
 

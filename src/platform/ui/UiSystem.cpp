@@ -193,6 +193,7 @@ void UiSystem::Dispatch(const std::vector<Input::PointerEvent>& events) {
             if (pressed_) pressed_->pressed_ = false;
             pressed_ = hit && hit->interactable ? hit : nullptr;
             if (pressed_) pressed_->pressed_ = true;
+            Drag(e.position);
             continue;
         }
         Button* released = pressed_;
@@ -200,6 +201,13 @@ void UiSystem::Dispatch(const std::vector<Input::PointerEvent>& events) {
         pressed_ = nullptr;
         if (released && released == hit) released->Click();
     }
+}
+
+void UiSystem::Drag(Vec2 point) {
+    Slider* slider = pressed_ ? pressed_->GetComponent<Slider>() : nullptr;
+    if (!slider) return;
+    CanvasRect r = UiRect::RectOf(pressed_->node());
+    if (r.size.x > 0) slider->SetNormalizedValue(std::clamp((point.x - r.min.x) / r.size.x, 0.0f, 1.0f));
 }
 
 void UiSystem::Forget(Button& button) {

@@ -47,6 +47,9 @@ public:
 
     // Handles the frame's pointer events (the first step of a frame).
     void Dispatch(const std::vector<Input::PointerEvent>& events);
+    // The pointer held at `point`: a slider pressed (a Slider on the pressed button's node)
+    // follows it along its length.
+    void Drag(Vec2 point);
     // The button a tap at this canvas point would press; null when none.
     Button* ButtonAt(Vec2 point);
     // A tap on the middle of the button would press it: active, interactable, on the canvas and

@@ -1,15 +1,20 @@
 #include "scenes/menu/MenuPanels.h"
 
+#include <cctype>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "game/VideoPacks.h"
 #include "menus/MainMenuScript.h"
-#include "menus/PrefSwitch.h"
+#include "menus/SettingSwitch.h"
 #include "menus/WatchVideoStore.h"
+#include "platform/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/detail/AdCaller.h"
 #include "scenes/menu/MenuLayout.h"
@@ -63,43 +68,131 @@ StartScreen BuildStartScreen(SceneNode& canvas, MainMenuScript& m) {
     return {.screen = &screen};
 }
 
+namespace {
+
+// The settings card's rows, top to bottom, each kRowHeight tall: the switches (sound and music
+// with their volume sliders beside them, then ours two abreast), the graphics choice, then the
+// card's buttons. A card no taller keeps the header's Back a step Up from the top row's slider.
+constexpr float kRowHeight = 76, kTitleRoom = 92, kButtonRoom = 108;
+constexpr float kLabelX = -265, kSwitchX = -75, kSliderX = 160, kValueX = 340;
+// How far right a switch of our own in the second column stands from one in the first.
+constexpr float kSecondColumnX = 385;
+
+// A switch of our own: one entry in OwnSwitches puts it on the card, after the ones before it,
+// as the group `<stem>Pannel` (first letter lower) with the buttons btn.<stem>On, btn.<stem>Off.
+struct OwnSwitch {
+    std::string stem;
+    std::string label;
+    std::function<bool(Engine&)> read;
+    std::function<void(Engine&, bool)> write;
+};
+
+// A switch kept in a prefs key: 1 on, 0 off; absent, `onByDefault`.
+OwnSwitch PrefSwitch(std::string stem, std::string label, const char* key, bool onByDefault) {
+    return {.stem = std::move(stem),
+            .label = std::move(label),
+            .read = [key, onByDefault](Engine& e) { return e.prefs().GetInt(key, onByDefault ? 1 : 0) != 0; },
+            .write = [key](Engine& e, bool on) { e.prefs().SetInt(key, on ? 1 : 0); }};
+}
+
+std::vector<OwnSwitch> OwnSwitches() {
+    return {
+        {.stem = "Fullscreen",
+         .label = "Fullscreen",
+         .read = [](Engine& e) { return e.display().fullscreen(); },
+         .write = [](Engine& e, bool on) { e.display().SetFullscreen(on); }},
+        // The ghost of a level's best run, drawn beside the player in missions and tests.
+        PrefSwitch("Ghost", "Ghost", PrefKeys::Ghost, true),
+    };
+}
+
+struct SwitchButtons {
+    SceneNode* panel;
+    Button* turnOn;   // on the off look, child 0
+    Button* turnOff;  // on the on look, child 1
+};
+
+// A switch's two looks on a group, as the spec's sound switch has them: child 0 "OFF", whose
+// button turns the setting on, and child 1 "ON", shown first.
+SwitchButtons SwitchRow(SceneNode& card, const std::string& name, const std::string& label, Vec2 at, const std::string& onName,
+                        const std::string& offName) {
+    ui::Label(card, name + "Label", label, {kCentre, {kLabelX + at.x, at.y}, {230, 60}}, ui::type::kBody);
+    SceneNode& panel = ui::Group(card, name, {kCentre, {kSwitchX + at.x, at.y}, {150, 58}});
+    Button& on = ui::MakeButton(panel, onName, "OFF", {kCentre, {0, 0}, {150, 58}}, nullptr, palette::kBad);
+    on.node().SetActive(false);
+    Button& off = ui::MakeButton(panel, offName, "ON", {kCentre, {0, 0}, {150, 58}}, nullptr, palette::kGood);
+    return {&panel, &on, &off};
+}
+
+// A volume slider, 0 to 100, with its share written beside it.
+Slider& VolumeSlider(SceneNode& card, const std::string& name, float y, std::function<void(float)> changed) {
+    SceneNode& node = ui::Group(card, name, {kCentre, {kSliderX, y}, {250, 44}});
+    node.AddComponent<Button>();  // the keys' highlight and the pointer take it by its button
+    Slider& slider = node.AddComponent<Slider>(0.0f, 100.0f, 100.0f);
+    slider.wholeNumbers = true;
+    Text& value = *ui::Label(card, name + "Value", "100%", {kCentre, {kValueX, y}, {90, 44}}, ui::type::kCaption).GetComponent<Text>();
+    slider.AddListener([&value, changed = std::move(changed)](float v) {
+        value.text = std::to_string(static_cast<int>(v)) + "%";
+        changed(v);
+    });
+    return slider;
+}
+
+}  // namespace
+
 SettingsPanel BuildSettings(SceneNode& canvas, MainMenuScript& m) {
     SceneNode& panel = FullPanel(canvas, "settingsPannel");
     m.settingsPannel = &panel;
-    SceneNode& card = Card(panel, "settingsCard", "Settings", {640, 600}, {0, 40});
+    const std::vector<OwnSwitch> own = OwnSwitches();
+    const auto ownRows = static_cast<float>((own.size() + 1) / 2);
+    const float height = kTitleRoom + (3 + ownRows) * kRowHeight + kButtonRoom;
+    // Below the header (80 pixels at the top), in the middle of what is left.
+    SceneNode& card = Card(panel, "settingsCard", "Settings", {800, height}, {0, 40});
+    float y = -height / 2 + kTitleRoom + kRowHeight / 2;
 
-    // A switch shows one of two looks; each look's button turns the setting the other way.
-    auto Switch = [&card](const std::string& name, const std::string& what, float y, auto turnOn, auto turnOff) {
-        ui::Label(card, name + "Label", what, {kCentre, {-150, y}, {200, 60}}, ui::type::kBody);
-        SceneNode& panel = ui::Group(card, name, {kCentre, {110, y}, {260, 64}});
-        ui::MakeButton(panel, turnOn.first, "OFF", {kCentre, {0, 0}, {240, 64}}, turnOn.second, palette::kBad).node().SetActive(false);
-        ui::MakeButton(panel, turnOff.first, "ON", {kCentre, {0, 0}, {240, 64}}, turnOff.second, palette::kGood);
-        return &panel;
-    };
-    m.soundPannel = Switch("soundPannel", "Sound", -110, std::pair{"btn.SoundOn", [&m] { m.SoundOn(m.soundPannel); }},
-                           std::pair{"btn.SoundOff", [&m] { m.SoundOff(m.soundPannel); }});
-    m.musicPannel = Switch("musicPannel", "Music", -30, std::pair{"btn.MusicOn", [&m] { m.MusicOn(m.musicPannel); }},
-                           std::pair{"btn.MusicOff", [&m] { m.MusicOff(m.musicPannel); }});
+    SwitchButtons sound = SwitchRow(card, "soundPannel", "Sound", {0, y}, "btn.SoundOn", "btn.SoundOff");
+    m.soundPannel = sound.panel;
+    sound.turnOn->AddListener([&m] { m.SoundOn(m.soundPannel); });
+    sound.turnOff->AddListener([&m] { m.SoundOff(m.soundPannel); });
+    m.effectsVolumeSlider = &VolumeSlider(card, "effectsVolumeSlider", y, [&m](float v) { m.EffectsVolumeChanged(v); });
+    y += kRowHeight;
+    SwitchButtons music = SwitchRow(card, "musicPannel", "Music", {0, y}, "btn.MusicOn", "btn.MusicOff");
+    m.musicPannel = music.panel;
+    music.turnOn->AddListener([&m] { m.MusicOn(m.musicPannel); });
+    music.turnOff->AddListener([&m] { m.MusicOff(m.musicPannel); });
+    m.musicVolumeSlider = &VolumeSlider(card, "musicVolumeSlider", y, [&m](float v) { m.MusicVolumeChanged(v); });
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const OwnSwitch& o = own[i];
+        if (i % 2 == 0) y += kRowHeight;
+        std::string name = o.stem;
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        Vec2 at{i % 2 == 0 ? 0 : kSecondColumnX, y};
+        SwitchButtons row = SwitchRow(card, name + "Pannel", o.label, at, "btn." + o.stem + "On", "btn." + o.stem + "Off");
+        SettingSwitch& sw = row.panel->AddComponent<SettingSwitch>();
+        Engine& engine = card.engine();
+        sw.read = [&engine, read = o.read] { return read(engine); };
+        sw.write = [&engine, write = o.write](bool on) { write(engine, on); };
+        row.turnOn->AddListener([&sw] { sw.Turn(true); });
+        row.turnOff->AddListener([&sw] { sw.Turn(false); });
+    }
 
-    ui::Label(card, "graphicLabel", "Graphics", {kCentre, {0, 40}, {300, 44}}, ui::type::kBody);
-    SceneNode& graphics = ui::Group(card, "graphicPannel", {kCentre, {0, 100}, {600, 64}});
+    // The graphics choice: the button of the level in use cannot be pressed, and shows as chosen.
+    y += kRowHeight;
+    ui::Label(card, "graphicLabel", "Graphics", {kCentre, {kLabelX, y}, {230, 60}}, ui::type::kBody);
+    SceneNode& graphics = ui::Group(card, "graphicPannel", {kCentre, {105, y}, {520, 60}});
     m.graphicPannel = &graphics;
     const char* captions[] = {"Low", "Medium", "High"};
     for (int value = 0; value < 3; ++value) {
-        ui::MakeButton(graphics, "btn.GraphicSettingButton." + std::to_string(value), captions[value],
-                       {kCentre, {(value - 1) * 190.0f, 0}, {170, 60}}, [&m, value] { m.GraphicSettingButton(value); });
+        Button& b = ui::MakeButton(graphics, "btn.GraphicSettingButton." + std::to_string(value), captions[value],
+                                   {kCentre, {(value - 1) * 175.0f, 0}, {160, 56}}, [&m, value] { m.GraphicSettingButton(value); },
+                                   palette::kQuiet);
+        b.choice = true;
     }
-    // The ghost of a level's best run, drawn beside the player in missions and tests.
-    SceneNode& ghost = *Switch("ghostPannel", "Ghost", -190, std::pair{"btn.GhostOn", nullptr}, std::pair{"btn.GhostOff", nullptr});
-    PrefSwitch& ghostSwitch = ghost.AddComponent<PrefSwitch>();
-    ghostSwitch.key = PrefKeys::Ghost;
-    ghost.child(0).GetComponent<Button>()->AddListener([&ghostSwitch] { ghostSwitch.TurnOn(); });
-    ghost.child(1).GetComponent<Button>()->AddListener([&ghostSwitch] { ghostSwitch.TurnOff(); });
-    ui::AddIcon(ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {120, -50}, {220, 64}}, [&m] { m.CloseSettings(); }),
+    ui::AddIcon(ui::MakeButton(card, "btn.CloseSettings", "Close", {kBottom, {130, -54}, {230, 64}}, [&m] { m.CloseSettings(); }),
                 ui::glyph::kCross);
     // Bound by the scene builder once the controls card stands over everything.
     Button& showControls =
-        ui::MakeButton(card, "btn.ShowControls", "Controls", {kBottom, {-120, -50}, {220, 64}}, nullptr, palette::kQuiet);
+        ui::MakeButton(card, "btn.ShowControls", "Controls", {kBottom, {-130, -54}, {230, 64}}, nullptr, palette::kQuiet);
     ui::AddIcon(showControls, ui::glyph::kKeyboard);
     return {.panel = &panel, .showControls = &showControls};
 }

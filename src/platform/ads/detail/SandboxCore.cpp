@@ -40,6 +40,7 @@ bool SandboxCore::Open(FullScreen ad) {
     }
     log().Info(std::string(name) + ": showing " + ad.placement);
     openedAt_ = engine_.time().unscaledTime();
+    if (!ad.video) lastInterstitialAt_ = openedAt_;
     screen_.Open(name, ad.placement, ad.video, [this] { End(AdNetworks::Ending::Close); },
                  [this] { End(AdNetworks::Ending::Skip); });
     engine_.input().SetBlocked(true);

@@ -49,6 +49,7 @@ public:
     bool Open(FullScreen ad);
     bool End(AdNetworks::Ending how);
     std::optional<AdNetworks::Showing> showing() const;
+    std::optional<double> lastInterstitialShownAt() const { return lastInterstitialAt_; }
     void ForceFill(AdNetworkId network, std::optional<bool> fill) { forced_[Index(network)] = fill; }
     int NextBannerId() { return ++lastBannerId_; }
 
@@ -75,6 +76,7 @@ private:
     std::vector<std::function<void()>> events_;
     std::optional<FullScreen> showing_;
     double openedAt_ = 0;
+    std::optional<double> lastInterstitialAt_;  // unscaled seconds
     int lastBannerId_ = 0;
     AdScreen screen_;
 };
