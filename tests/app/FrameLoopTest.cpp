@@ -30,10 +30,15 @@ protected:
         return RunProgram(args, out, err);
     }
 
-    int RunScript(bool headless, const std::string& script) {
+    int RunScript(bool headless, const std::string& script) { return RunScriptWith(headless, script, {}); }
+    int RunScriptWith(bool headless, const std::string& script, std::vector<std::string> more) {
         std::string file = (temp / "test.script").string();
         std::ofstream(file) << script;
-        return Run(headless, {"--script", file, "--scene", "Demo", "--dt", "0.5"});
+        std::vector<std::string> args{"--script", file, "--scene", "Demo", "--dt", "0.5"};
+        args.insert(args.end(), more.begin(), more.end());
+        out.str("");
+        err.str("");
+        return Run(headless, args);
     }
 
     TempDir temp;
@@ -115,6 +120,37 @@ TEST_F(FrameLoopTest, TheDemoStopsOnTheFirstFrameAtItsSecondsAndCountsTheEventsI
         EXPECT_EQ(found[2], c.seconds);
         EXPECT_FALSE(std::getline(lines, line)) << "after the summary: " << line;
     }
+}
+
+// --frame-times writes a line for every frame the loop played, in a window and headless alike;
+// headless there is nothing to draw. A file that cannot be made stops the start, named.
+TEST_F(FrameLoopTest, FrameTimesGoToTheFileALineAFrame) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        std::string file = (temp / "times.csv").string();
+        ASSERT_EQ(RunScriptWith(headless, "frames 6\nquit\n", {"--frame-times", file}), 0) << err.str();
+        std::ifstream in(file);
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(line, "frame,start_ms,frame_ms,simulation_ms,drawing_ms");
+        int frames = 0;
+        const std::regex row(R"((\d+),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}))");
+        while (std::getline(in, line)) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(line, m, row)) << line;
+            EXPECT_EQ(std::stoi(m[1]), frames++);
+            double frame = std::stod(m[3]), simulation = std::stod(m[4]), drawing = std::stod(m[5]);
+            EXPECT_GE(frame + 0.0015, simulation + drawing) << line;  // the parts within the whole, to the rounding
+            if (headless) {
+                EXPECT_EQ(m[5], "0.000");
+            }
+        }
+        EXPECT_EQ(frames, 6);
+    }
+    std::string bad = (temp / "missing" / "times.csv").string();
+    EXPECT_EQ(RunScriptWith(true, "frames 1\n", {"--frame-times", bad}), 2);
+    EXPECT_EQ(err.str(), "pizzacab: --frame-times: cannot write " + bad + ": No such file or directory\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace
