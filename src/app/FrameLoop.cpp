@@ -32,13 +32,16 @@ void RunFrameLoop(Engine& engine, SdlFrontend* window, const FrameLoopParts& par
         Clock::time_point start = timed ? Clock::now() : Clock::time_point();
         if (window && !window->PumpEvents(engine)) engine.application().Quit();
         engine.Frame(step);
-        Clock::time_point simulated = timed ? Clock::now() : Clock::time_point();
+        Clock::time_point simulated = timed ? Clock::now() : Clock::time_point(), drawn = simulated, shown = simulated;
         if (window) {
             window->Draw(engine);
+            if (timed) drawn = Clock::now();
             window->Present();
+            if (timed) shown = Clock::now();
         }
-        Clock::time_point drawn = timed ? Clock::now() : Clock::time_point();
         if (parts.driver) parts.driver->AfterFrame();
-        if (timed) parts.times->Add(seconds(start, Clock::now()), seconds(start, simulated), seconds(simulated, drawn));
+        if (timed) {
+            parts.times->Add(seconds(start, Clock::now()), seconds(start, simulated), seconds(simulated, drawn), seconds(drawn, shown));
+        }
     }
 }

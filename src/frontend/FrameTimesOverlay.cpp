@@ -19,7 +19,7 @@ FrameTimesOverlay::~FrameTimesOverlay() {
     if (font_) TTF_CloseFont(font_);
 }
 
-void FrameTimesOverlay::Draw(SDL_Renderer* renderer, const FrameTimes::Summary& summary, int width) {
+void FrameTimesOverlay::Draw(SDL_Renderer* renderer, const FrameTimes::Summary& summary, int width, int height) {
     if (summary.serial != serial_) {
         serial_ = summary.serial;
         if (text_) SDL_DestroyTexture(text_);
@@ -30,8 +30,8 @@ void FrameTimesOverlay::Draw(SDL_Renderer* renderer, const FrameTimes::Summary& 
         }
         char line[160];
         if (summary.framesPerSecond > 0) {
-            std::snprintf(line, sizeof line, "%.0f fps   worst %.1f ms\nsimulation %.2f ms   drawing %.2f ms",
-                          summary.framesPerSecond, summary.worstMs, summary.simulationMs, summary.drawingMs);
+            std::snprintf(line, sizeof line, "%.0f fps   worst frame %.1f ms\nsimulation %.2f   drawing %.2f   showing %.2f ms",
+                          summary.framesPerSecond, summary.worstMs, summary.simulationMs, summary.drawingMs, summary.showingMs);
         } else {
             std::snprintf(line, sizeof line, "frame times: measuring...");
         }
@@ -44,7 +44,7 @@ void FrameTimesOverlay::Draw(SDL_Renderer* renderer, const FrameTimes::Summary& 
         }
     }
     if (!text_) return;
-    float x = static_cast<float>(width - w_ - 2 * kMargin), y = kMargin;
+    float x = static_cast<float>((width - w_) / 2), y = static_cast<float>(height - h_ - kMargin);
     draw::FillRect(renderer, x - kMargin, y - kMargin / 2.0f, w_ + 2.0f * kMargin, h_ + static_cast<float>(kMargin), SDL_Color{0, 0, 0, 170});
     SDL_FRect at{x, y, static_cast<float>(w_), static_cast<float>(h_)};
     SDL_RenderCopyF(renderer, text_, nullptr, &at);

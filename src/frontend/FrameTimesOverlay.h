@@ -8,15 +8,16 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct _TTF_Font;
 
-// The frame times of the last second over the window's top-right corner (F3): frames a second,
-// the worst frame, and the mean frame's split between simulation and drawing. Its text is made
-// once a second, when the figures change; hidden, it costs nothing.
+// The frame times of the last second at the bottom of the window, between the driving buttons
+// (F3): frames a second, the worst frame, and the mean frame's split between simulation,
+// drawing and showing. Its text is made once a second, when the figures change; hidden, it
+// costs nothing.
 class FrameTimesOverlay {
 public:
     ~FrameTimesOverlay();  // before the renderer goes, while TTF still runs
 
-    // Over everything else drawn this frame, in window pixels of a window `width` wide.
-    void Draw(SDL_Renderer* renderer, const FrameTimes::Summary& summary, int width);
+    // Over everything else drawn this frame, in window pixels of a window `width` by `height`.
+    void Draw(SDL_Renderer* renderer, const FrameTimes::Summary& summary, int width, int height);
 
 private:
     _TTF_Font* font_ = nullptr;

@@ -384,7 +384,7 @@ void SdlFrontend::Draw(Engine& engine) {
     if (hasTarget) target = {(tx - ox) / scale, (ty - oy) / scale};
     canvas_->Draw(engine, ox, oy, scale, hasTarget ? &target : nullptr, frame_);
     canvas_->EndFrame(frame_);
-    if (frameTimes_ && frameTimes_->shown()) frameTimesOverlay_->Draw(renderer_, frameTimes_->summary(), w);
+    if (frameTimes_ && frameTimes_->shown()) frameTimesOverlay_->Draw(renderer_, frameTimes_->summary(), w, h);
 }
 
 std::size_t SdlFrontend::spriteTextureCount() const { return canvas_->spriteTextureCount(); }

@@ -5,9 +5,10 @@
 #include <string>
 
 // How long the frames of a run take on the wall clock, split between the simulation (the
-// window's events and the engine's frame) and the drawing (drawing and showing the frame), so
-// that a player who sees a stutter can report it with numbers: the window shows a summary of
-// the last second (F3), and `--frame-times FILE` writes every frame as a line of CSV.
+// window's events and the engine's frame), the drawing and the showing of the frame (where a
+// window with vsync waits for the screen's refresh), so that a player who sees a stutter can
+// report it with numbers: the window shows a summary of the last second (F3), and
+// `--frame-times FILE` writes every frame as a line of CSV.
 //
 // The frame loop times frames only while one of the two is on (`on()`): with both off it reads
 // no clock.
@@ -19,6 +20,7 @@ public:
         double worstMs = 0;          // the longest frame
         double simulationMs = 0;     // the mean frame's simulation
         double drawingMs = 0;        // the mean frame's drawing
+        double showingMs = 0;        // the mean frame's showing
         std::uint64_t serial = 0;    // grows with each new summary
     };
 
@@ -33,7 +35,7 @@ public:
     bool on() const { return shown_ || file_.is_open(); }
 
     // One frame's times, in seconds.
-    void Add(double frameSeconds, double simulationSeconds, double drawingSeconds);
+    void Add(double frameSeconds, double simulationSeconds, double drawingSeconds, double showingSeconds);
     const Summary& summary() const { return summary_; }
 
 private:
@@ -44,6 +46,6 @@ private:
     double fileClock_ = 0;       // seconds from the file's first frame to this one's start
     // The second under way.
     int frames_ = 0;
-    double seconds_ = 0, worst_ = 0, simulation_ = 0, drawing_ = 0;
+    double seconds_ = 0, worst_ = 0, simulation_ = 0, drawing_ = 0, showing_ = 0;
     Summary summary_;
 };

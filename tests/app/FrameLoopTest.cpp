@@ -123,7 +123,7 @@ TEST_F(FrameLoopTest, TheDemoStopsOnTheFirstFrameAtItsSecondsAndCountsTheEventsI
 }
 
 // --frame-times writes a line for every frame the loop played, in a window and headless alike;
-// headless there is nothing to draw. A file that cannot be made stops the start, named.
+// headless there is nothing to draw or show. A file that cannot be made stops the start, named.
 TEST_F(FrameLoopTest, FrameTimesGoToTheFileALineAFrame) {
     for (bool headless : {true, false}) {
         SCOPED_TRACE(headless ? "headless" : "windowed");
@@ -132,17 +132,18 @@ TEST_F(FrameLoopTest, FrameTimesGoToTheFileALineAFrame) {
         std::ifstream in(file);
         std::string line;
         ASSERT_TRUE(std::getline(in, line));
-        EXPECT_EQ(line, "frame,start_ms,frame_ms,simulation_ms,drawing_ms");
+        EXPECT_EQ(line, "frame,start_ms,frame_ms,simulation_ms,drawing_ms,showing_ms");
         int frames = 0;
-        const std::regex row(R"((\d+),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}))");
+        const std::regex row(R"((\d+),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}))");
         while (std::getline(in, line)) {
             std::smatch m;
             ASSERT_TRUE(std::regex_match(line, m, row)) << line;
             EXPECT_EQ(std::stoi(m[1]), frames++);
-            double frame = std::stod(m[3]), simulation = std::stod(m[4]), drawing = std::stod(m[5]);
-            EXPECT_GE(frame + 0.0015, simulation + drawing) << line;  // the parts within the whole, to the rounding
+            double frame = std::stod(m[3]), parts = std::stod(m[4]) + std::stod(m[5]) + std::stod(m[6]);
+            EXPECT_GE(frame + 0.002, parts) << line;  // the parts within the whole, to the rounding
             if (headless) {
                 EXPECT_EQ(m[5], "0.000");
+                EXPECT_EQ(m[6], "0.000");
             }
         }
         EXPECT_EQ(frames, 6);

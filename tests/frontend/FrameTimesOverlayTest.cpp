@@ -13,8 +13,8 @@
 
 namespace {
 
-// F3 shows the frame times over the window's top-right corner and hides them again, as a key
-// the window keeps to itself; the frame under them is drawn as without them.
+// F3 shows the frame times at the bottom of the window and hides them again, as a key the
+// window keeps to itself; the frame under them is drawn as without them.
 class FrameTimesOverlayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseOffscreenDrivers(); }
@@ -42,18 +42,18 @@ protected:
         window->PumpEvents(engine);
     }
     // A second of frames at 50 a second, one of them a stutter, then the frame drawn: the pixels
-    // of the window's top-right quarter.
-    std::vector<unsigned char> Corner() {
+    // of the window's bottom quarter.
+    std::vector<unsigned char> Bottom() {
         for (int i = 0; i < 50; ++i) {
             engine.Frame(0.02);
-            if (times.on()) times.Add(i == 7 ? 0.040 : 0.020, 0.004, 0.008);
+            if (times.on()) times.Add(i == 7 ? 0.040 : 0.020, 0.004, 0.008, 0.002);
         }
         window->Draw(engine);
         int w = 0, h = 0;
         std::vector<unsigned char> rgba = window->Capture(w, h);
         std::vector<unsigned char> corner;
-        for (int y = 0; y < h / 4; ++y) {
-            for (int x = w / 2; x < w; ++x) {
+        for (int y = h - h / 4; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
                 const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
                 corner.insert(corner.end(), p, p + 3);
             }
@@ -66,12 +66,12 @@ protected:
     std::unique_ptr<SdlFrontend> window;
 };
 
-TEST_F(FrameTimesOverlayTest, F3ShowsTheFrameTimesOverTheCornerAndHidesThem) {
-    std::vector<unsigned char> plain = Corner();
+TEST_F(FrameTimesOverlayTest, F3ShowsTheFrameTimesAtTheBottomAndHidesThem) {
+    std::vector<unsigned char> plain = Bottom();
     EXPECT_FALSE(times.on());
     PressF3();
     ASSERT_TRUE(times.shown());
-    std::vector<unsigned char> shown = Corner();
+    std::vector<unsigned char> shown = Bottom();
     EXPECT_NE(shown, plain);
     EXPECT_NEAR(times.summary().worstMs, 40, 1e-9);
     // White letters on a dark panel: some pixels bright, where the empty scene has none.
@@ -80,7 +80,7 @@ TEST_F(FrameTimesOverlayTest, F3ShowsTheFrameTimesOverTheCornerAndHidesThem) {
     EXPECT_GT(bright, 50);
     PressF3();
     EXPECT_FALSE(times.on());
-    EXPECT_EQ(Corner(), plain);
+    EXPECT_EQ(Bottom(), plain);
 }
 
 }  // namespace
