@@ -100,9 +100,9 @@ TEST_F(FrameLoopTest, TheDemoStopsOnTheFirstFrameAtItsSecondsAndCountsTheEventsI
         std::string seconds, step;  // steps that add up exactly, so the run ends at its seconds
         int leastEvents;
     };
-    // A minute of free roam on seed 3 has the taxi hit by traffic; the windowed run is short, as
-    // each of its frames is drawn.
-    const Case cases[] = {{true, "60", "0.015625", 1}, {false, "5", "0.25", 0}};
+    // A minute and a half of free roam on seed 3 has the taxi pick up its first passenger; the
+    // windowed run is short, as each of its frames is drawn.
+    const Case cases[] = {{true, "90", "0.015625", 1}, {false, "5", "0.25", 0}};
     const std::regex event(R"(\s+\d+\.\d s  .*)");
     const std::regex summary(R"(demo: (\d+) events in ([0-9.]+) s of play, \d+ s of play a second)");
     for (const Case& c : cases) {
