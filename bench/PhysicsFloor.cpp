@@ -1,7 +1,6 @@
 #include "PhysicsFloor.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -100,33 +99,38 @@ b2Body* PhysicsFloor::Make(const Body& body) {
 }
 
 void PhysicsFloor::Record(b2World& world) {
-    std::unordered_map<const b2Body*, std::size_t> known;  // for look-ups only, never walked
-    for (std::size_t i = 0; i < live_.size(); ++i) known[live_[i].address] = i;
-    std::vector<bool> seen(live_.size(), false);
-    std::vector<b2Body*> fresh;
+    if (known_.size() != live_.size()) {
+        known_.clear();
+        for (std::size_t i = 0; i < live_.size(); ++i) known_[live_[i].address] = i;
+    }
+    seen_.assign(live_.size(), false);
+    fresh_.clear();
+    present_.clear();
     Step step;
-    std::vector<std::pair<b2Body*, std::uint32_t>> present;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        auto it = known.find(b);
-        if (it != known.end() && live_[it->second].firstFixture == FirstFixtureOf(*b)) {
-            seen[it->second] = true;
-            present.push_back({b, live_[it->second].body});
+        auto it = known_.find(b);
+        if (it != known_.end() && live_[it->second].firstFixture == FirstFixtureOf(*b)) {
+            seen_[it->second] = true;
+            present_.push_back({b, live_[it->second].body});
         } else {
-            fresh.push_back(b);
+            fresh_.push_back(b);
         }
     }
-    std::vector<Key> kept;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (seen[i]) kept.push_back(live_[i]);
-        else step.gone.push_back(live_[i].body);
+    if (!fresh_.empty() || std::find(seen_.begin(), seen_.end(), false) != seen_.end()) {
+        std::vector<Key> kept;
+        for (std::size_t i = 0; i < live_.size(); ++i) {
+            if (seen_[i]) kept.push_back(live_[i]);
+            else step.gone.push_back(live_[i].body);
+        }
+        live_ = std::move(kept);
+        for (auto it = fresh_.rbegin(); it != fresh_.rend(); ++it) {
+            std::uint32_t index = Copy(**it);
+            step.born.push_back(index);
+            present_.push_back({*it, index});
+        }
+        known_.clear();  // built afresh at the next record
     }
-    live_ = std::move(kept);
-    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
-        std::uint32_t index = Copy(**it);
-        step.born.push_back(index);
-        present.push_back({*it, index});
-    }
-    for (auto [b, index] : present) {
+    for (auto [b, index] : present_) {
         Body& body = bodies_[index];
         Motion m{index, b->GetPosition(), b->GetLinearVelocity(), b->GetAngle(), b->GetAngularVelocity(), b->IsAwake(), b->IsEnabled()};
         if (b->GetType() == b2_staticBody) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The physics floor of a scene: what its Box2D world costs with nothing of the game round it.
@@ -68,6 +70,12 @@ private:
         std::uint32_t body;
     };
     std::vector<Key> live_;
+    // For Record's look-ups only, never walked (so no order comes from an address); rebuilt
+    // once bodies came or went. The rest is Record's scratch, kept to spare allocations.
+    std::unordered_map<const b2Body*, std::size_t> known_;
+    std::vector<bool> seen_;
+    std::vector<b2Body*> fresh_;
+    std::vector<std::pair<b2Body*, std::uint32_t>> present_;
     std::unique_ptr<b2World> bare_;
     std::vector<b2Body*> made_;  // the bare world's body for each of bodies_, null when gone
     int corrections_ = 0;
