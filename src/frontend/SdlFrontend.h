@@ -93,7 +93,7 @@ private:
     Log* log_ = nullptr;
     bool stateChanged_ = false;    // not yet written
     std::uint32_t changedAt_ = 0;  // SDL ticks (milliseconds) of the last change
-    // Both hold textures: reset before the renderer goes.
+    // The painters hold textures: reset before the renderer goes.
     std::unique_ptr<WorldPainter> world_ = std::make_unique<WorldPainter>();
     std::unique_ptr<CanvasPainter> canvas_;
     std::unique_ptr<FrameTimesOverlay> frameTimesOverlay_;

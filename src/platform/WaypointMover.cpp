@@ -160,7 +160,8 @@ void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSq
         if (!(stretch > 0)) continue;
         std::vector<Crossing> here;
         for (std::size_t j = 0; j < junctionSquares.size(); ++j) {
-            auto [centre, half] = junctionSquares[j];
+            Vec3 centre = junctionSquares[j].first;
+            float half = junctionSquares[j].second;
             // The fractions of the stretch (0 at a, 1 at b) between the two sides of the square
             // across one axis; a stretch that runs along that axis is wholly between them or not
             // at all.

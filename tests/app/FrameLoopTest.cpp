@@ -36,8 +36,6 @@ protected:
         std::ofstream(file) << script;
         std::vector<std::string> args{"--script", file, "--scene", "Demo", "--dt", "0.5"};
         args.insert(args.end(), more.begin(), more.end());
-        out.str("");
-        err.str("");
         return Run(headless, args);
     }
 
