@@ -1,4 +1,4 @@
-// The game-play scene's frame against the physics under it, and the traffic's cost per car.
+// The game-play scene's frame against the physics floor under it, and the traffic's cost per car.
 // Run: build/bench/pizzacab_gameplay_bench
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -7,32 +7,55 @@
 #include <string>
 
 #include "GameOptions.h"
+#include "PhysicsFloor.h"
 #include "game/GameConstants.h"
 #include "game/PrefKeys.h"
 #include "platform/Engine.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/CityPlan.h"
+#include "scenes/GameHooks.h"
 #include "scenes/SceneList.h"
 
 namespace {
 
-// Frames of 0.02 s, each holding one physics step, timed on the wall clock beside Box2D's own
-// figure for its world step inside them: the counters `frame_us`, `box2d_us` and their ratio
-// `frame_per_box2d` (how many times the step the whole frame costs).
-void TimeFrames(benchmark::State& state, Engine& engine) {
-    double frameSeconds = 0, box2dSeconds = 0;
+// Box2D's profiling clock is off (src/platform/physics/Box2DTimer.cpp) only while libbox2d's
+// calls reach the platform's definitions; with it on, every figure here would carry its cost.
+bool ClockIsOff(benchmark::State& state, b2World& world) {
+    if (world.GetProfile().step == 0) return true;
+    state.SkipWithError("Box2D timed its step: its profiling clock is on (is libbox2d loaded before the platform?)");
+    return false;
+}
+
+// Frames of 0.02 s, each holding one physics step, timed on the wall clock; as they play, the
+// motions of the scene's bodies are recorded, and afterwards played back in a bare Box2D world
+// with the same bodies and shapes (PhysicsFloor). The counters: `floor_us`, a step of that bare
+// world, and `frame_per_floor`, how many times its floor the whole frame costs; both from the
+// same frames of the same run.
+void TimeFramesAgainstFloor(benchmark::State& state, Engine& engine) {
+    b2World& world = engine.physics().world();
+    PhysicsFloor floor(world, 0.02f);
+    double frameSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         engine.Frame(0.02);
-        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        box2dSeconds += engine.physics().lastWorldStepSeconds();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frameSeconds += seconds;
+        floor.Record(world);  // outside the frame's time
     }
-    state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["box2d_us"] = benchmark::Counter(box2dSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["frame_per_box2d"] = box2dSeconds > 0 ? frameSeconds / box2dSeconds : 0;
+    if (!ClockIsOff(state, world)) return;
+    floor.Rewind();
+    auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < floor.recordedSteps(); ++i) floor.Play(i);
+    double floorSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto steps = static_cast<double>(floor.recordedSteps());
+    state.counters["floor_us"] = floorSeconds * 1e6 / steps;
+    state.counters["frame_per_floor"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
+    state.counters["floor_corrections"] = floor.corrections();
 }
 
-// The city with its 35 traffic cars and the player's taxi, two seconds into free roam.
+// The city with its 35 traffic cars and the player's taxi, two seconds into free roam, the
+// autopilot at the wheel (a taxi that stood still would leave the city's contacts out).
 struct GamePlay {
     Engine engine;
     GamePlay() : engine(QuietGameOptions()) {
@@ -40,16 +63,22 @@ struct GamePlay {
         engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 1);  // the first-time hint would stop the game
         GameConstants::currentMode = 1;
         engine.LoadScene("_GamePlay");
+        SetAutopilot(engine, true);
         for (int i = 0; i < 100; ++i) engine.Frame(0.02);
     }
 };
 
-// One frame of 0.02 s: exactly one physics step, plus everything else the game does.
+// Every repetition plays the same two minutes of free roam from the same start, so that the
+// frame and its floor measure the same play.
+constexpr int kGamePlayFrames = 6000;
+
+// One frame of 0.02 s: exactly one physics step, plus everything else the game does; against the
+// floor of the same two minutes' physics.
 void BM_GamePlayFrame(benchmark::State& state) {
     GamePlay game;
-    TimeFrames(state, game.engine);
+    TimeFramesAgainstFloor(state, game.engine);
 }
-BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrame)->Iterations(kGamePlayFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The engine's physics step in the same scene: teleports in, the Box2D step, poses out, and the
 // comparison of the step's overlaps with the last one's that yields its events.
@@ -59,13 +88,24 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
-// The same Box2D world stepped alone, as the frame above steps it.
-void BM_PhysicsStepAlone(benchmark::State& state) {
+// The physics floor on its own: the bare world of the city's bodies and shapes, moved as the
+// two minutes of BM_GamePlayFrame moved them (recorded before timing starts), a step an
+// iteration.
+void BM_PhysicsFloor(benchmark::State& state) {
     GamePlay game;
     b2World& world = game.engine.physics().world();
-    for (auto _ : state) world.Step(0.02f, 8, 3);
+    PhysicsFloor floor(world, 0.02f);
+    for (int i = 0; i < kGamePlayFrames; ++i) {
+        game.engine.Frame(0.02);
+        floor.Record(world);
+    }
+    floor.Rewind();
+    std::size_t step = 0;
+    for (auto _ : state) floor.Play(step++);
+    if (!ClockIsOff(state, floor.world())) return;
+    state.counters["floor_corrections"] = floor.corrections();
 }
-BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFloor)->Iterations(kGamePlayFrames)->Unit(benchmark::kMicrosecond);
 
 // A town of 20 x 20 blocks, each ringed by its own clockwise loop of traffic, with `cars` cars
 // shared out evenly among the loops: every route stays in town, and no street is so full that
@@ -94,10 +134,10 @@ void BM_TrafficFrame(benchmark::State& state) {
     });
     engine.LoadScene("TrafficTown");
     for (int i = 0; i < 500; ++i) engine.Frame(0.02);
-    TimeFrames(state, engine);
+    TimeFramesAgainstFloor(state, engine);
     state.counters["per_car"] = benchmark::Counter(cars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TrafficFrame)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficFrame)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The menu scene: building it and a frame of it, and the big example scene's build. Run:
+// The menu scene: building it and a frame of it, and the builds of the game-play city and the
+// big example scene. Run:
 // build/bench/pizzacab_menu_bench
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ void BM_LoadScene(benchmark::State& state, const char* name) {
     }
 }
 BENCHMARK_CAPTURE(BM_LoadScene, MainMenu, "_MainMenu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadScene, GamePlay, "_GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadScene, BigScene, "BigScene")->Unit(benchmark::kMillisecond);
 
 // A frame of the menu with the showroom open: the turntables and the gliding camera.

@@ -74,6 +74,7 @@ constexpr const char* kFooter =
     "  Arrows, on a card     move the highlight between its buttons\n"
     "  Return                press the highlighted button, or the OK of what is showing\n"
     "  Escape                back: close a card or a hint, pause, resume, leave a screen\n"
+    "  F3                    frame times on or off: frames a second, the worst, where they go\n"
     "  F11                   fullscreen on or off\n"
     "  F12                   save a screenshot in the data directory's screenshots/\n"
     "A gamepad: the left stick steers, the right trigger accelerates, the left one brakes, the\n"
@@ -124,6 +125,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->check(NumberFrom(1.0, 1e6))
         ->needs(demo)
         ->option_text("S");
+    app.add_option("--frame-times", o.frameTimes, "Write each frame's time as CSV (ms: whole, simulation, drawing, showing)")
+        ->check([](const std::string& file) { return file.empty() ? std::string("needs a file, not an empty name") : std::string(); },
+                "FILE")
+        ->option_text("FILE");
     app.footer(kFooter);
 
     ParsedCommandLine result;

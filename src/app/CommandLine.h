@@ -7,6 +7,7 @@
 
 // pizzacab [--headless] [--script FILE] [--data-dir DIR] [--config FILE] [--seed N] [--dt SECONDS]
 //          [--scene NAME] [--fullscreen] [--size WxH] [--demo [--demo-mode N] [--demo-seconds S]]
+//          [--frame-times FILE]
 struct LaunchOptions {
     bool headless = false;
     std::optional<std::string> script;
@@ -21,6 +22,7 @@ struct LaunchOptions {
     double demoSeconds = 600;  // how long a headless demo plays, in game seconds
     int width = 1280, height = 720;
     bool sizeGiven = false;  // --size was given, so it wins over the window's remembered size
+    std::optional<std::string> frameTimes;  // the CSV file each frame's times go to
 };
 
 // The outcome of reading the command line: options to run with, or an exit code with what to

@@ -5,6 +5,7 @@
 
 #include "frontend/SdlFrontend.h"
 #include "platform/Engine.h"
+#include "platform/FrameTimes.h"
 
 FrameClock FixedStepClock(double seconds) {
     return [seconds] { return seconds; };
@@ -20,16 +21,27 @@ FrameClock WallClock(double longestStep) {
 }
 
 void RunFrameLoop(Engine& engine, SdlFrontend* window, const FrameLoopParts& parts) {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
     for (;;) {
         if (parts.driver) parts.driver->BeforeFrame();
         if (parts.finished()) return;
         double step = parts.clock();
+        // The clock is read only while someone looks at the frame times (F3, --frame-times).
+        bool timed = parts.times && parts.times->on();
+        Clock::time_point start = timed ? Clock::now() : Clock::time_point();
         if (window && !window->PumpEvents(engine)) engine.application().Quit();
         engine.Frame(step);
+        Clock::time_point simulated = timed ? Clock::now() : Clock::time_point(), drawn = simulated, shown = simulated;
         if (window) {
             window->Draw(engine);
+            if (timed) drawn = Clock::now();
             window->Present();
+            if (timed) shown = Clock::now();
         }
         if (parts.driver) parts.driver->AfterFrame();
+        if (timed) {
+            parts.times->Add(seconds(start, Clock::now()), seconds(start, simulated), seconds(simulated, drawn), seconds(drawn, shown));
+        }
     }
 }

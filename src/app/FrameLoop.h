@@ -3,6 +3,7 @@
 #include <functional>
 
 class Engine;
+class FrameTimes;
 class SdlFrontend;
 
 // Every way the game runs plays the same frame loop; a run differs only in the parts it hands
@@ -35,6 +36,8 @@ struct FrameLoopParts {
     FrameDriver* driver = nullptr;  // none when the player at the window, or nobody, plays
     // Asked before every frame, after the driver's turn; true ends the run.
     std::function<bool()> finished;
+    // Where each frame's times go while they are wanted; none when nobody can ask for them.
+    FrameTimes* times = nullptr;
 };
 
 // Plays frames until `parts.finished` holds. A frame reads the window's events (when there is a

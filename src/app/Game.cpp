@@ -14,6 +14,7 @@
 #include "frontend/SdlFrontend.h"
 #include "platform/Engine.h"
 #include "platform/EngineSettings.h"
+#include "platform/FrameTimes.h"
 #include "platform/PrefsStore.h"
 #include "platform/WindowStateFile.h"
 #include "scenes/GameHooks.h"
@@ -114,6 +115,12 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             return kBadStart;
         }
     }
+    // Made before anything starts too: a file that cannot be written is a mistake of the start.
+    FrameTimes frameTimes;
+    if (std::string why; launch.frameTimes && !frameTimes.WriteTo(*launch.frameTimes, why)) {
+        err << "pizzacab: --frame-times: " << why << "\n";
+        return kBadStart;
+    }
     options.seed = launch.seed ? *launch.seed : ClockSeed();
     const DataDirectoryChoice data = DataDirectory(launch);
     if (data.path) options.dataDirectory = *data.path;
@@ -143,6 +150,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             return kBadStart;
         }
         if (auto output = SdlAudioOutput::Open(engine.log())) engine.audio().SetOutput(std::move(output));
+        window->SetFrameTimes(&frameTimes);
     }
     // The game starts at the first scene of the list, the splash, unless told otherwise. An
     // unknown name is said here, once; the engine would log it as well.
@@ -160,6 +168,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     FrameLoopParts parts;
     parts.clock = FixedStepClock(launch.dt);
     parts.finished = [&engine] { return engine.application().hasQuit(); };
+    parts.times = &frameTimes;
     std::optional<DemoPlayer> demo;
     std::optional<ScriptPlayer> player;
     if (launch.demo) {
@@ -182,5 +191,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     RunFrameLoop(engine, window.get(), parts);
 
     if (demo) demo->PrintSummary();
+    if (std::string why; !frameTimes.Close(why)) {
+        engine.log().Error("Frame times: " + why);
+        err << "pizzacab: --frame-times: " << why << "\n";
+    }
     return FlushAtExit(engine, err, player ? player->exitCode() : 0);
 }

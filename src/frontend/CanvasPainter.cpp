@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "frontend/detail/Draw.h"
@@ -23,7 +22,6 @@ using namespace draw;
 
 namespace {
 
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Frames a text's texture is kept unused, so that a changing label does not pile them up.
 constexpr int kTextFramesKept = 120;
 
@@ -73,8 +71,7 @@ SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int w
     }
     _TTF_Font*& font = fonts_[size];
     if (!font) {
-        const char* path = std::getenv("PIZZACAB_FONT");
-        font = TTF_OpenFont(path && *path ? path : kDefaultFont, size);
+        font = TTF_OpenFont(FontPath(), size);
         if (!font) return nullptr;
     }
     // Wrapped to the label's width, so that a long line of the call stays in its box. The lines

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "frontend/CanvasPainter.h"
+#include "frontend/FrameTimesOverlay.h"
 #include "frontend/ScreenshotFile.h"
 #include "frontend/art/SpritePainter.h"
 #include "frontend/detail/Draw.h"
@@ -131,6 +132,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Open(const Options& options, std::stri
     f->log_ = options.log;
     if (options.fullscreen) f->SetFullscreen(true);
     f->canvas_ = std::make_unique<CanvasPainter>(f->renderer_);
+    f->frameTimesOverlay_ = std::make_unique<FrameTimesOverlay>();
     f->PrepareScreenshots(options.screenshotDirectory);
     return f;
 }
@@ -250,6 +252,7 @@ SdlFrontend::~SdlFrontend() {
     // destroying the renderer frees its textures, and freeing one again afterwards is a fault.
     world_.reset();
     canvas_.reset();
+    frameTimesOverlay_.reset();
     // Written at every close, changed or not: the next start opens the window as it was left,
     // even when this start's size or fullscreen came from the command line.
     if (window_) SaveWindowState();
@@ -291,9 +294,10 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                // F11 and F12 are the window's own, which the game gives no meaning; every key
-                // goes to the game's Input, and its frame decides what the key means
+                // F3, F11 and F12 are the window's own, which the game gives no meaning; every
+                // key goes to the game's Input, and its frame decides what the key means
                 // (PlayerInput), as it does for a script's.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && frameTimes_) frameTimes_->SetShown(!frameTimes_->shown());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) display.SetFullscreen(!display.fullscreen());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) SaveScreenshot(engine);
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
@@ -406,6 +410,7 @@ void SdlFrontend::Draw(Engine& engine) {
     if (hasTarget) target = {(tx - ox) / scale, (ty - oy) / scale};
     canvas_->Draw(engine, ox, oy, scale, hasTarget ? &target : nullptr, frame_);
     canvas_->EndFrame(frame_);
+    if (frameTimes_ && frameTimes_->shown()) frameTimesOverlay_->Draw(renderer_, frameTimes_->summary(), w, h);
 }
 
 std::size_t SdlFrontend::spriteTextureCount() const { return canvas_->spriteTextureCount(); }

@@ -12,6 +12,8 @@
 
 class CanvasPainter;
 class Engine;
+class FrameTimes;
+class FrameTimesOverlay;
 class Log;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,7 +24,8 @@ struct _SDL_GameController;
 // canvas points, the window's focus and size, a request to quit), runs the frame, then draws the
 // world through the main camera and the UI canvas over it (CanvasPainter), scaled to the window
 // with its aspect kept. What the keys mean (Escape goes back, Return presses the highlight) the
-// frame decides (PlayerInput); only F11 (fullscreen) and F12 (a screenshot) are the window's.
+// frame decides (PlayerInput); only F3 (the frame times), F11 (fullscreen) and F12 (a
+// screenshot) are the window's.
 class SdlFrontend {
 public:
     struct Options {
@@ -59,6 +62,9 @@ public:
     // The last drawn frame, RGBA, row by row; empty when it cannot be read.
     std::vector<unsigned char> Capture(int& width, int& height);
     SDL_Renderer* renderer() const { return renderer_; }
+    // The frame times F3 shows over the frame and hides again; none, and F3 does nothing, until
+    // this is called. `times` must outlive the window.
+    void SetFrameTimes(FrameTimes* times) { frameTimes_ = times; }
     // The textures held for sprites: one for each live sprite drawn so far. A sprite's texture
     // is freed at the end of the first frame drawn after the sprite died.
     std::size_t spriteTextureCount() const;
@@ -90,7 +96,9 @@ private:
     Log* log_ = nullptr;
     bool stateChanged_ = false;    // not yet written
     std::uint32_t changedAt_ = 0;  // SDL ticks (milliseconds) of the last change
-    // Both hold textures: reset before the renderer goes.
+    // The painters hold textures: reset before the renderer goes.
     std::unique_ptr<WorldPainter> world_ = std::make_unique<WorldPainter>();
     std::unique_ptr<CanvasPainter> canvas_;
+    std::unique_ptr<FrameTimesOverlay> frameTimesOverlay_;
+    FrameTimes* frameTimes_ = nullptr;
 };

@@ -149,27 +149,53 @@ void WaypointRoute::Finish(const std::vector<std::pair<Vec3, float>>& junctionSq
         distances.push_back(distances.back() + Vec3::Distance(points[i], points[Next(i, points.size())]));
     }
     crossings.clear();
-    // Walk the loop in half-metre steps and note where it is inside each junction, starting at
-    // a point outside them all so that no crossing is split at the loop's end.
-    constexpr float kStep = 0.5f;
-    auto insideOf = [&](Vec3 p) {
+    // Where each stretch runs inside each junction's square (open: its edges are outside), as
+    // the part of the stretch between the lines of the square's sides, in the order of the
+    // stretches and, within one, of where they begin. A route that crosses a junction over a
+    // corner of its own is inside it over two stretches or more, which are joined below.
+    std::vector<Crossing> parts;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Vec3 a = points[i], b = points[Next(i, points.size())];
+        float stretch = distances[i + 1] - distances[i];
+        if (!(stretch > 0)) continue;
+        std::vector<Crossing> here;
         for (std::size_t j = 0; j < junctionSquares.size(); ++j) {
-            auto [centre, half] = junctionSquares[j];
-            if (std::abs(p.x - centre.x) < half && std::abs(p.z - centre.z) < half) return static_cast<int>(j);
+            Vec3 centre = junctionSquares[j].first;
+            float half = junctionSquares[j].second;
+            // The fractions of the stretch (0 at a, 1 at b) between the two sides of the square
+            // across one axis; a stretch that runs along that axis is wholly between them or not
+            // at all.
+            auto between = [half](float from, float step, float middle, float& enter, float& leave) {
+                if (step == 0) return std::abs(from - middle) < half;
+                float t0 = (middle - half - from) / step, t1 = (middle + half - from) / step;
+                enter = std::max(enter, std::min(t0, t1));
+                leave = std::min(leave, std::max(t0, t1));
+                return true;
+            };
+            float enter = 0, leave = 1;
+            if (!between(a.x, b.x - a.x, centre.x, enter, leave) || !between(a.z, b.z - a.z, centre.z, enter, leave)) continue;
+            if (!(enter < leave)) continue;
+            here.push_back({distances[i] + enter * stretch, distances[i] + leave * stretch, static_cast<int>(j)});
         }
-        return -1;
-    };
-    float start = 0;
-    while (start < length() && insideOf(PointAt(start)) >= 0) start += kStep;
-    int current = -1;
-    float begin = 0;
-    for (float d = start; d <= start + length(); d += kStep) {
-        int now = insideOf(PointAt(d));
-        if (now == current) continue;
-        if (current >= 0) crossings.push_back({Wrap(begin, length()), Wrap(d, length()), current});
-        current = now;
-        begin = d;
+        std::sort(here.begin(), here.end(), [](const Crossing& x, const Crossing& y) { return x.begin < y.begin; });
+        for (const Crossing& c : here) {
+            // Inside the same junction on from the stretch before: one crossing.
+            if (!parts.empty() && parts.back().junction == c.junction && parts.back().end == c.begin) {
+                parts.back().end = c.end;
+            } else {
+                parts.push_back(c);
+            }
+        }
     }
+    // A crossing that runs over the loop's start is one crossing, listed last, from where it
+    // begins before the end of the loop to where it ends after its start.
+    if (parts.size() > 1 && parts.front().junction == parts.back().junction && parts.front().begin == 0 &&
+        parts.back().end == length()) {
+        parts.back().end = parts.front().end;
+        parts.erase(parts.begin());
+    }
+    for (Crossing& c : parts) c.end = Wrap(c.end, length());
+    crossings = std::move(parts);
 }
 
 // --- WaypointSystem ---

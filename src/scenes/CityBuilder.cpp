@@ -171,8 +171,12 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
         }
     }
 
-    // The town's edge: drivers stay inside it.
+    // The town's edge: drivers stay inside it. Each wall is drawn whole but stands in physics
+    // as a row of boxes of at most kEdgePiece metres: one box the length of the town would have
+    // a bounding box that Box2D's broad-phase tree must take into the boxes of the blocks and
+    // cars along it, and every car's search for its contacts would descend into them each step.
     const float wall = 2;
+    constexpr float kEdgePiece = 42;  // metres
     struct Edge {
         Vec3 at, size;
     };
@@ -180,7 +184,15 @@ void BuildStreets(SceneNode& map, const CityPlan& plan) {
                    Edge{{width / 2 + wall / 2, 0, 0}, {wall, 3, height}}, Edge{{-width / 2 - wall / 2, 0, 0}, {wall, 3, height}}}) {
         SceneNode& edge = streets.AddChild("edge");
         edge.SetPosition(e.at);
-        Collider::AddBox(edge, e.size);
+        bool alongX = e.size.x > e.size.z;
+        float length = alongX ? e.size.x : e.size.z;
+        int pieces = static_cast<int>(std::ceil(length / kEdgePiece));
+        float piece = length / static_cast<float>(pieces);
+        for (int i = 0; i < pieces; ++i) {
+            float offset = -length / 2 + piece * (static_cast<float>(i) + 0.5f);
+            Collider::AddBox(edge, alongX ? Vec3{piece, e.size.y, e.size.z} : Vec3{e.size.x, e.size.y, piece}, false,
+                             alongX ? Vec3{offset, 0, 0} : Vec3{0, 0, offset});
+        }
         edge.AddComponent<Shape>(Shape::Kind::Box, e.size, Color{0.3f, 0.28f, 0.26f, 1}, Shape::kBuilding, 3);
     }
 }

@@ -30,10 +30,13 @@ protected:
         return RunProgram(args, out, err);
     }
 
-    int RunScript(bool headless, const std::string& script) {
+    int RunScript(bool headless, const std::string& script) { return RunScriptWith(headless, script, {}); }
+    int RunScriptWith(bool headless, const std::string& script, std::vector<std::string> more) {
         std::string file = (temp / "test.script").string();
         std::ofstream(file) << script;
-        return Run(headless, {"--script", file, "--scene", "Demo", "--dt", "0.5"});
+        std::vector<std::string> args{"--script", file, "--scene", "Demo", "--dt", "0.5"};
+        args.insert(args.end(), more.begin(), more.end());
+        return Run(headless, args);
     }
 
     TempDir temp;
@@ -95,9 +98,9 @@ TEST_F(FrameLoopTest, TheDemoStopsOnTheFirstFrameAtItsSecondsAndCountsTheEventsI
         std::string seconds, step;  // steps that add up exactly, so the run ends at its seconds
         int leastEvents;
     };
-    // A minute of free roam on seed 3 has the taxi hit by traffic; the windowed run is short, as
-    // each of its frames is drawn.
-    const Case cases[] = {{true, "60", "0.015625", 1}, {false, "5", "0.25", 0}};
+    // A minute and a half of free roam on seed 3 has the taxi pick up its first passenger; the
+    // windowed run is short, as each of its frames is drawn.
+    const Case cases[] = {{true, "90", "0.015625", 1}, {false, "5", "0.25", 0}};
     const std::regex event(R"(\s+\d+\.\d s  .*)");
     const std::regex summary(R"(demo: (\d+) events in ([0-9.]+) s of play, \d+ s of play a second)");
     for (const Case& c : cases) {
@@ -115,6 +118,38 @@ TEST_F(FrameLoopTest, TheDemoStopsOnTheFirstFrameAtItsSecondsAndCountsTheEventsI
         EXPECT_EQ(found[2], c.seconds);
         EXPECT_FALSE(std::getline(lines, line)) << "after the summary: " << line;
     }
+}
+
+// --frame-times writes a line for every frame the loop played, in a window and headless alike;
+// headless there is nothing to draw or show. A file that cannot be made stops the start, named.
+TEST_F(FrameLoopTest, FrameTimesGoToTheFileALineAFrame) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        std::string file = (temp / "times.csv").string();
+        ASSERT_EQ(RunScriptWith(headless, "frames 6\nquit\n", {"--frame-times", file}), 0) << err.str();
+        std::ifstream in(file);
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(line, "frame,start_ms,frame_ms,simulation_ms,drawing_ms,showing_ms");
+        int frames = 0;
+        const std::regex row(R"((\d+),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}),(\d+\.\d{3}))");
+        while (std::getline(in, line)) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(line, m, row)) << line;
+            EXPECT_EQ(std::stoi(m[1]), frames++);
+            double frame = std::stod(m[3]), parts = std::stod(m[4]) + std::stod(m[5]) + std::stod(m[6]);
+            EXPECT_GE(frame + 0.002, parts) << line;  // the parts within the whole, to the rounding
+            if (headless) {
+                EXPECT_EQ(m[5], "0.000");
+                EXPECT_EQ(m[6], "0.000");
+            }
+        }
+        EXPECT_EQ(frames, 6);
+    }
+    std::string bad = (temp / "missing" / "times.csv").string();
+    EXPECT_EQ(RunScriptWith(true, "frames 1\n", {"--frame-times", bad}), 2);
+    EXPECT_EQ(err.str(), "pizzacab: --frame-times: cannot write " + bad + ": No such file or directory\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

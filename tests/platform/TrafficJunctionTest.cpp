@@ -69,8 +69,7 @@ protected:
     static float FrontToEdgeEastward(const WaypointMover& m, const SceneNode& obstacle, float halfAlong) {
         return obstacle.position().x - halfAlong - (m.node().position().x + m.length / 2);
     }
-    // Where a car waits for the junction: short of where its route's crossing begins (the
-    // route notes it in half-metre steps).
+    // Where a car waits for the junction: short of where its route's crossing begins.
     float Line(const WaypointMover& m) const {
         return system->routes[static_cast<std::size_t>(m.route)].crossings[0].begin - kStopLine;
     }

@@ -7,6 +7,7 @@
 #include "GamePlayFixture.h"
 #include "support/TempDir.h"
 #include "platform/WaypointMover.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GameHooks.h"
 
@@ -206,6 +207,43 @@ TEST_F(CitySceneTest, TaxiStartsInALaneAndDrivesDownTheStreet) {
     engine.input().SetKey("Up", false);
     EXPECT_GT(Vec3::Distance(taxi.position(), start), 15.0f);  // nothing in its way
     EXPECT_NEAR(taxi.eulerAngles().y, Node("taxiSpawnPoints/taxiSpawnPoint.0").eulerAngles().y, 2.0f);
+}
+
+// The town's edge walls hold a taxi driven straight at them anywhere along their length: in
+// physics each wall is a row of boxes, and where two of them meet is as solid as the middle of
+// one. The taxi starts 6 m inside the edge, facing out, at the middle of a wall (a meeting of
+// two boxes) and at points between, and drives at it flat out for three seconds.
+TEST_F(CitySceneTest, TheTownsEdgeHoldsATaxiDrivenAtItAnywhere) {
+    Start(1);
+    CityPlan plan = LoadCity(std::string(PIZZACAB_ASSETS_DIR) + "/city/city.txt");
+    float halfWidth = (plan.columns * plan.block + plan.road) / 2, halfHeight = (plan.rows * plan.block + plan.road) / 2;
+    SceneNode& taxi = Node("Taxi.1");
+    Rigidbody& body = *taxi.GetComponent<Rigidbody>();
+    struct Spot {
+        Vec3 at;
+        float heading;  // degrees: 0 north (+z), 90 east (+x)
+    };
+    std::vector<Spot> spots;
+    for (float along : {0.0f, 0.31f, -0.55f, 0.83f}) {
+        spots.push_back({{along * halfWidth, 0, halfHeight - 6}, 0});
+        spots.push_back({{along * halfWidth, 0, -halfHeight + 6}, 180});
+        spots.push_back({{halfWidth - 6, 0, along * halfHeight}, 90});
+        spots.push_back({{-halfWidth + 6, 0, along * halfHeight}, 270});
+    }
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE("from " + std::to_string(spot.at.x) + ", " + std::to_string(spot.at.z) + " heading " + std::to_string(spot.heading));
+        taxi.SetPositionAndRotation(spot.at, Quat::Euler({0, spot.heading, 0}));
+        body.SetVelocity({});
+        body.SetAngularVelocity(0);
+        engine.input().SetKey("Up", true);
+        Seconds(3);
+        engine.input().SetKey("Up", false);
+        Vec3 p = taxi.position();
+        EXPECT_LT(std::abs(p.x), halfWidth);
+        EXPECT_LT(std::abs(p.z), halfHeight);
+        // It got there: its middle within a car's length of the wall.
+        EXPECT_LT(std::min(halfWidth - std::abs(p.x), halfHeight - std::abs(p.z)), 3.5f);
+    }
 }
 
 // With the taxi off the streets, ten minutes of the city's traffic, loops turning both ways

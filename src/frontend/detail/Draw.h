@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Color.h"
@@ -15,6 +16,11 @@
 namespace draw {
 
 constexpr float kDegToRad = 0.0174532925f;
+// The font of every text the window draws: PIZZACAB_FONT when set, else DejaVu Sans Bold.
+inline const char* FontPath() {
+    const char* path = std::getenv("PIZZACAB_FONT");
+    return path && *path ? path : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
 // What the window shows where nothing is drawn: beyond the city's edge, and behind the menus.
 constexpr SDL_Color kBackdrop{46, 52, 58, 255};
 

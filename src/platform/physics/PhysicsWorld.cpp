@@ -52,8 +52,6 @@ PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
 
 std::size_t PhysicsWorld::bodyCount() const { return static_cast<std::size_t>(world_->GetBodyCount()); }
 
-double PhysicsWorld::lastWorldStepSeconds() const { return world_->GetProfile().step / 1000.0; }  // b2Profile is in ms
-
 b2Body* PhysicsWorld::CreateBody(SceneNode& node, bool dynamic, bool kinematic) {
     b2BodyDef def;
     def.type = kinematic ? b2_kinematicBody : dynamic ? b2_dynamicBody : b2_staticBody;

@@ -50,9 +50,6 @@ public:
     void SendEndedOverlaps();
     b2World& world() { return *world_; }
     std::size_t bodyCount() const;
-    // Seconds of the wall clock Box2D spent in its own last world step (its profile's figure),
-    // for benchmarks that weigh the frame against the physics under it.
-    double lastWorldStepSeconds() const;
 
     // For Rigidbody and Collider.
     b2Body* CreateBody(SceneNode& node, bool dynamic, bool kinematic);
