@@ -25,6 +25,14 @@ void RunFrameLoop(Engine& engine, SdlFrontend* window, const FrameLoopParts& par
         if (parts.finished()) return;
         double step = parts.clock();
         if (window && !window->PumpEvents(engine)) engine.application().Quit();
+        if (parts.held && parts.held() && !engine.application().quitRequested()) {
+            if (window) {
+                window->Draw(engine);
+                window->Present();
+            }
+            if (parts.driver) parts.driver->AfterFrame();
+            continue;
+        }
         engine.Frame(step);
         if (window) {
             window->Draw(engine);

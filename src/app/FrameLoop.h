@@ -35,6 +35,9 @@ struct FrameLoopParts {
     FrameDriver* driver = nullptr;  // none when the player at the window, or nobody, plays
     // Asked before every frame, after the driver's turn; true ends the run.
     std::function<bool()> finished;
+    // Asked after the window's events; true holds the game (a paused replay): the frame shown
+    // is drawn again and no frame of the game is played.
+    std::function<bool()> held = {};
 };
 
 // Plays frames until `parts.finished` holds. A frame reads the window's events (when there is a

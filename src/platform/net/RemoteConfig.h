@@ -53,6 +53,8 @@ public:
     // Takes a document's values, as a download does; false (and a log line) when it is refused.
     bool Apply(std::string_view json, const std::string& source);
     void Set(std::string key, Value value) { values_[std::move(key)] = value; }
+    // Every value held, by key: a recording keeps what the run started with.
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
 private:
     // Writes a good download to the data directory for the next start.

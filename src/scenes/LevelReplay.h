@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+class PrefsStore;
+
+// What a level is to its recording: which scene plays levels, which level is playing, the values
+// the menus hand to it in memory, and the fingerprint of the rules it is played by.
+namespace LevelReplay {
+
+inline constexpr std::string_view kLevelScene = "_GamePlay";
+
+// The level as its files name it: the mode's word ("free", "test", "career", "mission") and its
+// number (the mission or test chosen; 1 for free roam and the career).
+struct Level {
+    std::string mode;
+    int level = 1;
+};
+Level Playing(const PrefsStore& prefs);
+
+// GameConstants' hand-over values, by name: the mode, the spawn point, the video pack, ...
+std::map<std::string, int> SaveHandover();
+void RestoreHandover(const std::map<std::string, int>& values);
+
+// A digest of what decides how a level plays, other than the code's own lines: the content
+// tables (mission times, texts, names), the rewards, the physics step, the city map's files and
+// kRulesRevision, which a change to the rules' code raises. Two games with the same fingerprint
+// play a recording alike; a replay recorded under another is refused.
+std::string RulesFingerprint(const std::filesystem::path& assetsDirectory);
+// Raised by hand with every change to the game's code that makes the same input play otherwise
+// (a car's grip, a spawn rule, a timer), as a save format is.
+inline constexpr int kRulesRevision = 1;
+
+}  // namespace LevelReplay
