@@ -107,12 +107,20 @@ int PlayReplay(Engine& engine, const Replay& replay, const LaunchOptions& launch
     parts.driver = &player;
     parts.finished = [&] {
         if (window) window->SetBanner(player.Banner());
-        return player.finished() || engine.application().hasQuit() || (checks && checks->finished());
+        return player.finished() || engine.application().hasQuit();
     };
     parts.held = [&player] { return player.paused() && !player.finished(); };
     RunFrameLoop(engine, window, parts);
     int ended = player.Summary();
-    return checks ? std::max(ended, checks->exitCode()) : ended;
+    if (!checks) return ended;
+    // The checks have the replay's frames only: what is left of them when it ends runs on the
+    // state it ended in, and a wait for more frames fails.
+    checks->BeforeFrame();
+    if (!checks->finished()) {
+        err << *launch.script << ": the replay ended before the script did\n";
+        return 1;
+    }
+    return std::max(ended, checks->exitCode());
 }
 
 // "Splash, _MainMenu, ...", for the line that says a scene is unknown.
