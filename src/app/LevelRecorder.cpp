@@ -47,6 +47,7 @@ void LevelRecorder::Finish() {
 }
 
 void LevelRecorder::OnSceneBuilding(std::string_view name) {
+    if (level_ && !sceneDigest_) sceneDigest_ = ReplaySceneDigest(engine_);
     if (name != LevelReplay::kLevelScene) return;
     if (level_) End("scene " + std::string(name));
     // Worked out at the first level, once the engine has set the content tables up.
@@ -60,6 +61,7 @@ void LevelRecorder::OnSceneBuilding(std::string_view name) {
     level.levelFrame = frames_.count();
     level_ = std::move(level);
     endAtFrameEnd_.reset();
+    sceneDigest_.reset();
     log_.Start(engine_.log());
     engine_.replays().BeginLevel(playing.mode, playing.level);
 }
@@ -104,7 +106,8 @@ void LevelRecorder::End(const std::string& how) {
         return;
     }
     log_.CatchUp(engine_.log());
-    r.ending = {how, log_.lines(), log_.digest(), ReplayDigest(engine_.prefs().values())};
+    r.ending = {how, log_.lines(), log_.digest(), ReplayDigest(engine_.prefs().values()),
+                sceneDigest_ ? *sceneDigest_ : ReplaySceneDigest(engine_)};
     if (auto file = engine_.replays().Keep(EncodeReplay(r, frames_), std::time(nullptr))) {
         engine_.log().Info("Replays: " + level + " recorded in " + file->string());
     }

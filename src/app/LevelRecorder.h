@@ -49,6 +49,7 @@ private:
     int levelBuilds_ = 0;
     std::string actedBy_;  // the run's first direct action, if any
     std::optional<std::string> endAtFrameEnd_;  // the level ended inside a frame: how
+    std::optional<std::uint64_t> sceneDigest_;  // taken as the next scene started to be built
     bool toldUnwritable_ = false;
     ReplayLogDigest log_;
     Event<std::string_view>::Token building_ = 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/FrameLoop.h"
@@ -82,6 +83,7 @@ private:
     int speed_ = 1;
     ReplayLogDigest log_;
     int levelBuilds_ = 0;
+    std::optional<std::uint64_t> sceneDigest_;  // as the scene after the level started to be built
     Event<std::string_view>::Token building_ = 0;
     // The pace: the wall clock and the recorded time at the last change of speed or pause.
     std::chrono::steady_clock::time_point wallAnchor_;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Engine.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -230,6 +232,22 @@ std::uint64_t ReplayDigest(const std::map<std::string, PrefsStore::Value>& prefs
     return hash;
 }
 
+std::uint64_t ReplaySceneDigest(const Engine& engine) {
+    std::uint64_t hash = ReplayHash({});
+    auto bits = [&](float v) {
+        std::uint32_t b = std::bit_cast<std::uint32_t>(v);
+        hash = ReplayHash(std::string_view(reinterpret_cast<const char*>(&b), sizeof b), hash);
+    };
+    engine.ForEachNode([&](SceneNode& node) {
+        hash = ReplayHash(node.name(), hash);
+        hash = ReplayHash(node.activeSelf() ? "+" : "-", hash);
+        Vec3 p = node.position();
+        Quat q = node.rotation();
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) bits(v);
+    });
+    return hash;
+}
+
 std::string EncodeReplay(const Replay& r, const ReplayFrameStream& stream) {
     const std::string& frames = stream.bytes();
     json settings = json::object();
@@ -261,7 +279,7 @@ std::string EncodeReplay(const Replay& r, const ReplayFrameStream& stream) {
         {"names", stream.names()},
         {"ending",
          {{"how", r.ending.how}, {"logLines", r.ending.logLines}, {"logDigest", r.ending.logDigest},
-          {"prefsDigest", r.ending.prefsDigest}}},
+          {"prefsDigest", r.ending.prefsDigest}, {"sceneDigest", r.ending.sceneDigest}}},
     };
     std::string text = header.dump();
     std::string out(kMagic);
@@ -320,7 +338,8 @@ Replay DecodeReplay(std::string_view bytes, const std::string& file) {
         std::vector<std::string> names = h.at("names").get<std::vector<std::string>>();
         const json& e = h.at("ending");
         r.ending = {e.at("how").get<std::string>(), e.at("logLines").get<std::uint64_t>(),
-                    e.at("logDigest").get<std::uint64_t>(), e.at("prefsDigest").get<std::uint64_t>()};
+                    e.at("logDigest").get<std::uint64_t>(), e.at("prefsDigest").get<std::uint64_t>(),
+                    e.at("sceneDigest").get<std::uint64_t>()};
         Reader frames(frameBytes, file);
         r.frames = DecodeFrames(frames, names);
         if (r.levelFrame > r.frames.size() || r.levelBuild < 1) in.Damaged("its level lies outside its frames");

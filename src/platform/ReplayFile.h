@@ -15,6 +15,8 @@
 #include "platform/Time.h"
 #include "platform/net/RemoteConfig.h"
 
+class Engine;
+
 // One level as it was played, enough to play it again to the bit. A level is not played from
 // its own start alone: what outlives the menus (an ad being loaded, the sounds playing) shapes it
 // as much as the stored progress does, and none of that can be set up afresh. So a recording is
@@ -44,6 +46,9 @@ struct Replay {
         std::uint64_t logLines = 0;     // the log lines written from the level's start
         std::uint64_t logDigest = 0;    // their digest (ReplayLogDigest)
         std::uint64_t prefsDigest = 0;  // the prefs at the end (ReplayDigest)
+        // The level's nodes as it ended (ReplaySceneDigest): where every car, figure and panel
+        // stood, taken as the next scene starts to be built (or at the end, when none is).
+        std::uint64_t sceneDigest = 0;
     };
 
     std::string gameVersion;
@@ -116,3 +121,6 @@ private:
 std::uint64_t ReplayHash(std::string_view bytes, std::uint64_t hash = 0xCBF29CE484222325ULL);
 // A digest of every stored value, in key order.
 std::uint64_t ReplayDigest(const std::map<std::string, PrefsStore::Value>& prefs);
+// A digest of every node of the active and the persistent scene, in hierarchy order: its name,
+// whether it is active, and its world pose to the bit.
+std::uint64_t ReplaySceneDigest(const Engine& engine);
