@@ -88,7 +88,7 @@ void LevelRecorder::OnSceneLoaded(Scene& scene) {
     }
 }
 
-void LevelRecorder::End(const std::string& how) {
+void LevelRecorder::End(std::string how) {
     Replay r = std::move(*level_);
     level_.reset();
     endAtFrameEnd_.reset();
@@ -106,7 +106,7 @@ void LevelRecorder::End(const std::string& how) {
         return;
     }
     log_.CatchUp(engine_.log());
-    r.ending = {how, log_.lines(), log_.digest(), ReplayDigest(engine_.prefs().values()),
+    r.ending = {std::move(how), log_.lines(), log_.digest(), ReplayDigest(engine_.prefs().values()),
                 sceneDigest_ ? *sceneDigest_ : ReplaySceneDigest(engine_)};
     if (auto file = engine_.replays().Keep(EncodeReplay(r, frames_), std::time(nullptr))) {
         engine_.log().Info("Replays: " + level + " recorded in " + file->string());

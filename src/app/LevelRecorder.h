@@ -40,7 +40,7 @@ private:
     void OnFrameBegins(double step);
     void OnFrameEnded();
     void OnSceneLoaded(Scene& scene);
-    void End(const std::string& how);
+    void End(std::string how);
 
     Engine& engine_;
     Replay start_;               // the header: what the run started with

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,7 +25,8 @@ namespace {
 
 // Into free roam from the splash by keys alone, as a player without a mouse gets there: the
 // start screen's Play, the mode panel's ad closed, free roam's Play; then the first-time hint
-// dismissed, a drive with a turn, a pause, and the game quits.
+// dismissed, a drive with a turn, the pause card with its ad, Restart; and a second go at the
+// level, which the game quits in.
 constexpr const char* kFreeRoamByKeys = R"(until scene is _MainMenu within 10
 frames 1
 key Return tap
@@ -47,6 +49,18 @@ key Left up
 wait 2
 key Up up
 key Escape tap
+frames 1
+until ad showing engineads:video within 2
+until active btn.CloseAd within 8
+key Escape tap
+frames 1
+expect highlighted pauseScreen/btn.Resume
+key Down tap
+frames 1
+expect highlighted pauseScreen/btn.Restart
+key Return tap
+until scene is _GamePlay within 3
+key Up down
 wait 2
 quit
 )";
@@ -96,40 +110,54 @@ TEST_F(ReplayTest, AScriptedLevelReplaysToTheSameProgressAndLog) {
     int recorded = Record(kFreeRoamByKeys, dir / "data");
     std::string recordedLog = testing::internal::GetCapturedStderr();
     ASSERT_EQ(recorded, 0) << err.str();
+    // The first go, ended by Restart, and the second, ended by quitting.
     std::vector<std::string> files = ReplaysIn(dir / "data");
-    ASSERT_EQ(files.size(), 1u) << recordedLog;
-    EXPECT_EQ(fs::path(files[0]).filename().string().rfind("free-1-", 0), 0u) << files[0];
+    ASSERT_EQ(files.size(), 2u) << recordedLog;
+    std::map<std::string, std::string> byEnd;
+    for (const std::string& f : files) {
+        EXPECT_EQ(fs::path(f).filename().string().rfind("free-1-", 0), 0u) << f;
+        byEnd[DecodeReplay(Bytes(f), f).ending.how] = f;
+    }
+    ASSERT_EQ(byEnd.count("scene LoadScreen"), 1u);
+    ASSERT_EQ(byEnd.count("quit"), 1u);
 
-    testing::internal::CaptureStderr();
-    int replayed = Replay(files[0]);
-    std::string replayLog = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(replayed, 0) << err.str();
-    EXPECT_NE(out.str().find("ended as recorded (quit)"), std::string::npos) << out.str();
-    // The log shown is the level's, line for line as the recorded run wrote it, up to the line
-    // that said where the recording went.
-    ASSERT_FALSE(replayLog.empty());
-    std::string level = replayLog + "[info] Replays: free 1 recorded in " + files[0];
-    EXPECT_NE(recordedLog.find(level), std::string::npos) << "replayed:\n" << replayLog << "recorded:\n" << recordedLog;
+    for (const auto& [how, file] : byEnd) {
+        testing::internal::CaptureStderr();
+        int replayed = Replay(file);
+        std::string replayLog = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(replayed, 0) << err.str();
+        EXPECT_NE(out.str().find("ended as recorded (" + how + ")"), std::string::npos) << out.str();
+        // The log shown is the level's, line for line as the recorded run wrote it, up to the
+        // line that said where the recording went.
+        if (how == "scene LoadScreen") {
+            EXPECT_NE(replayLog.find("EngineAds: showing video"), std::string::npos) << replayLog;
+        }
+        std::string level = replayLog + "[info] Replays: free 1 recorded in " + file;
+        EXPECT_NE(recordedLog.find(level), std::string::npos) << "replayed:\n" << replayLog << "recorded:\n" << recordedLog;
+    }
 
     // A script's checks see the replayed game as it goes.
-    EXPECT_EQ(Replay(files[0], {"--script", Write("checks.script", "expect pref HintSeenFreeMode absent\n"
-                                                                     "until pref HintSeenFreeMode is 1 within 2\n"
-                                                                     "expect scene is _GamePlay\n")}),
+    const std::string first = byEnd["scene LoadScreen"];
+    EXPECT_EQ(Replay(first, {"--script", Write("checks.script", "expect pref HintSeenFreeMode absent\n"
+                                                                  "until pref HintSeenFreeMode is 1 within 2\n"
+                                                                  "expect scene is _GamePlay\n"
+                                                                  "until active pauseScreen within 20\n")}),
               0)
         << err.str();
-    EXPECT_EQ(Replay(files[0], {"--script", Write("checks.script", "wait 4\nexpect pref Total_Coins is 99999\n")}), 1);
+    EXPECT_EQ(Replay(first, {"--script", Write("checks.script", "wait 4\nexpect pref Total_Coins is 99999\n")}), 1);
     EXPECT_NE(err.str().find("checks.script:2: expect pref Total_Coins is 99999: expected "), std::string::npos) << err.str();
     // Only checks: the recorded input is the replay's.
-    EXPECT_EQ(Replay(files[0], {"--script", Write("checks.script", "key Up down\n")}), 1);
+    EXPECT_EQ(Replay(first, {"--script", Write("checks.script", "key Up down\n")}), 1);
     EXPECT_NE(err.str().find("expected a command that checks, got one that acts on a replay"), std::string::npos);
-    EXPECT_EQ(Replay(files[0], {"--script", Write("checks.script", "wait 100\n")}), 1);
+    EXPECT_EQ(Replay(first, {"--script", Write("checks.script", "wait 100\n")}), 1);
     EXPECT_NE(err.str().find("the replay ended before the script did"), std::string::npos);
 }
 
 TEST_F(ReplayTest, AReplayThatPlaysOtherwiseSaysSo) {
     ASSERT_EQ(Record(kFreeRoamByKeys, dir / "data"), 0) << err.str();
     std::vector<std::string> files = ReplaysIn(dir / "data");
-    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.size(), 2u);
+    if (DecodeReplay(Bytes(files[0]), files[0]).ending.how != "scene LoadScreen") std::swap(files[0], files[1]);
     // The same run but for the turn: the taxi drives straight on, and the replay ends with it
     // elsewhere than the recorded one.
     ::Replay altered = DecodeReplay(Bytes(files[0]), files[0]);
