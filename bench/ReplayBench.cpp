@@ -21,9 +21,10 @@ void BM_RecordFrame(benchmark::State& state) {
     ReplayFrameStream stream;
     std::vector<Input::Fed> fed;
     if (state.range(0) == 2) fed = {{.kind = Input::Fed::Kind::KeyDown, .name = "Up"}, {.kind = Input::Fed::Kind::KeyTap, .name = "Return"}};
-    std::uint64_t ns = 16'666'667;
+    // A window's steps wander by a few hundred microseconds round 1/60 s.
+    std::uint64_t frame = 0;
     for (auto _ : state) {
-        double step = state.range(0) == 0 ? 1.0 / 60 : static_cast<double>(ns + (state.iterations() % 7) * 1000) / 1e9;
+        double step = state.range(0) == 0 ? 1.0 / 60 : static_cast<double>(16'666'667 + (++frame % 7) * 113'000) / 1e9;
         stream.Add(step, fed);
     }
     state.counters["bytes_per_frame"] = static_cast<double>(stream.bytes().size()) / static_cast<double>(stream.count());

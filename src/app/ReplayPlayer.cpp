@@ -152,8 +152,8 @@ void ReplayPlayer::KeyPressed(const std::string& key) {
 std::string ReplayPlayer::Banner() const {
     std::string at = std::to_string(static_cast<int>(played_)) + " s of " +
                      std::to_string(static_cast<int>(replay_.levelSeconds())) + " s";
-    if (paused_) return "Replay paused, " + at + "   Space plays, Escape ends";
-    return "Replay " + std::to_string(speed_) + "x, " + at + "   Space pauses, Right speeds up, Escape ends";
+    if (paused_) return "Replay paused · " + at + " · Space plays · Esc ends";
+    return "Replay " + std::to_string(speed_) + "x · " + at + " · Space pauses · Right faster · Esc ends";
 }
 
 int ReplayPlayer::Summary() {
