@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/detail/JsonText.h"
 
 namespace {
 
@@ -93,12 +94,28 @@ private:
 
 // --- The header's parts ---
 
+// Whole numbers of the header, refused (as a damaged file) outside their type's range rather than
+// converted with a loss.
+std::int64_t Whole(const json& j, std::int64_t low, std::int64_t high) {
+    if (!j.is_number_integer()) throw std::out_of_range("a whole number is not one");
+    std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)
+                         ? INT64_MAX
+                         : j.get<std::int64_t>();
+    if (v < low || v > high) throw std::out_of_range("a whole number is out of its range");
+    return v;
+}
+int Int(const json& j) { return static_cast<int>(Whole(j, INT32_MIN, INT32_MAX)); }
+std::uint64_t Unsigned(const json& j) {
+    if (!j.is_number_unsigned()) throw std::out_of_range("a whole number is not one from 0 up");
+    return j.get<std::uint64_t>();
+}
+
 json SettingToJson(const Settings::Value& v) {
     return std::visit([](const auto& x) { return json(x); }, v);
 }
 Settings::Value SettingFromJson(const json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_integer()) return Int(j);
     if (j.is_number()) return j.get<double>();
     return j.get<std::string>();
 }
@@ -314,16 +331,16 @@ Replay DecodeReplay(std::string_view bytes, const std::string& file) {
 
     Replay r;
     try {
-        json h = json::parse(headerText);
+        json h = detail::ParseJsonFile(file, headerText, 8);
         r.gameVersion = h.at("game").get<std::string>();
         r.rules = h.at("rules").get<std::string>();
         r.mode = h.at("mode").get<std::string>();
-        r.level = h.at("level").get<int>();
+        r.level = Int(h.at("level"));
         r.recordedAt = h.at("recordedAt").get<std::string>();
-        r.seed = h.at("seed").get<std::uint64_t>();
+        r.seed = Unsigned(h.at("seed"));
         r.startScene = h.at("startScene").get<std::string>();
         for (const auto& [key, value] : h.at("settings").items()) r.settings[key] = SettingFromJson(value);
-        for (const auto& [key, value] : h.at("prefs").at("ints").items()) r.prefs[key] = value.get<std::int32_t>();
+        for (const auto& [key, value] : h.at("prefs").at("ints").items()) r.prefs[key] = Int(value);
         for (const auto& [key, value] : h.at("prefs").at("strings").items()) r.prefs[key] = value.get<std::string>();
         for (const auto& [key, value] : h.at("remoteConfig").items()) {
             if (value.is_boolean()) {
@@ -333,13 +350,12 @@ Replay DecodeReplay(std::string_view bytes, const std::string& file) {
             }
         }
         r.reachable = h.at("reachable").get<bool>();
-        r.levelBuild = h.at("levelBuild").get<int>();
-        r.levelFrame = h.at("levelFrame").get<std::size_t>();
+        r.levelBuild = Int(h.at("levelBuild"));
+        r.levelFrame = static_cast<std::size_t>(Whole(h.at("levelFrame"), 0, INT64_MAX));
         std::vector<std::string> names = h.at("names").get<std::vector<std::string>>();
         const json& e = h.at("ending");
-        r.ending = {e.at("how").get<std::string>(), e.at("logLines").get<std::uint64_t>(),
-                    e.at("logDigest").get<std::uint64_t>(), e.at("prefsDigest").get<std::uint64_t>(),
-                    e.at("sceneDigest").get<std::uint64_t>()};
+        r.ending = {e.at("how").get<std::string>(), Unsigned(e.at("logLines")), Unsigned(e.at("logDigest")),
+                    Unsigned(e.at("prefsDigest")), Unsigned(e.at("sceneDigest"))};
         Reader frames(frameBytes, file);
         r.frames = DecodeFrames(frames, names);
         if (r.levelFrame > r.frames.size() || r.levelBuild < 1) in.Damaged("its level lies outside its frames");
@@ -347,6 +363,10 @@ Replay DecodeReplay(std::string_view bytes, const std::string& file) {
         in.Damaged(std::string("its header: ") + e.what());
     } catch (const std::out_of_range& e) {
         in.Damaged(std::string("its header: ") + e.what());
+    } catch (const ReplayError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        in.Damaged(std::string("its header: ") + e.what());  // syntax or depth, with the line
     }
     return r;
 }
