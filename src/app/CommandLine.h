@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// pizzacab [--headless] [--script FILE] [--replay FILE] [--data-dir DIR] [--config FILE] [--seed N] [--dt SECONDS]
-//          [--scene NAME] [--fullscreen] [--size WxH] [--demo [--demo-mode N] [--demo-seconds S]]
+// pizzacab [--headless] [--script FILE] [--replay FILE] [--data-dir DIR] [--config FILE] [--seed N]
+//          [--dt SECONDS] [--scene NAME] [--fullscreen] [--size WxH]
+//          [--demo [--demo-mode N] [--demo-seconds S]]
 struct LaunchOptions {
     bool headless = false;
     std::optional<std::string> script;

@@ -95,8 +95,9 @@ int PlayReplay(Engine& engine, const Replay& replay, const LaunchOptions& launch
     if (script) {
         ScriptHooks hooks = GameScriptHooks(engine, window);
         hooks.checksOnly = true;
-        // A wait's seconds are counted in frames of the step most of the replay took.
-        checks.emplace(engine, *script, replay.frames.front().step, std::move(hooks), out, err);
+        // A wait's seconds are counted in frames of the level's first step (a script's steps are
+        // all alike; a window's wander round it).
+        checks.emplace(engine, *script, replay.frames[replay.levelFrame].step, std::move(hooks), out, err);
         player.SetInner(&*checks);
     }
     if (window) {
@@ -175,8 +176,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     const DataDirectoryChoice data = replay ? DataDirectoryChoice{std::nullopt, "a replay keeps nothing"} : DataDirectory(launch);
     if (data.path) options.dataDirectory = *data.path;
     options.assetsDirectory = AssetsDirectory();
-    // A player at the window opens links in the browser; headless runs only record them.
-    options.openUrlsInSystem = !launch.headless;
+    // A player at the window opens links in the browser; headless runs and replays (whose
+    // player pressed "Rate us" long ago) only record them.
+    options.openUrlsInSystem = !launch.headless && !replay;
     // Demos and scripts step by --dt (below): their pictures come in frames that the seed fixes.
     if (launch.demo || script || replay) options.pictureDelivery = PictureDecoder::Delivery::kNextPoll;
 

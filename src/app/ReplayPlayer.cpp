@@ -29,7 +29,7 @@ Replay ReadReplay(const std::string& file) {
         throw ReplayError(read.problem.empty() ? file + ": cannot be read" : read.problem);
     }
     Replay replay = DecodeReplay(read.text, file);
-    if (replay.frames.empty()) throw ReplayError(file + ": the replay holds no frame");
+    if (replay.levelFrame >= replay.frames.size()) throw ReplayError(file + ": the replay holds no frame of its level");
     return replay;
 }
 
@@ -132,10 +132,11 @@ void ReplayPlayer::AfterFrame() {
         ++next_;
         fed_ = false;
         log_.CatchUp(engine_.log());
+        // The checks count frames played, not the pictures of a paused one.
+        if (inner_) inner_->AfterFrame();
     } else if (paused_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a paused window redraws, no more
     }
-    if (inner_) inner_->AfterFrame();
 }
 
 void ReplayPlayer::KeyPressed(const std::string& key) {

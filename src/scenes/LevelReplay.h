@@ -1,14 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 
 class PrefsStore;
 
-// What a level is to its recording: which scene plays levels, which level is playing, the values
-// the menus hand to it in memory, and the fingerprint of the rules it is played by.
+// What a level is to its recording: which scene plays levels, which level is playing, and the
+// fingerprint of the rules it is played by.
 namespace LevelReplay {
 
 inline constexpr std::string_view kLevelScene = "_GamePlay";
