@@ -37,7 +37,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     Engine engine(QuietGameOptions());
     RegisterScenes(engine.scenes());
     std::optional<LevelRecorder> recorder;
-    if (state.range(0)) recorder.emplace(engine, "bench", "_GamePlay");
+    if (state.range(0)) recorder.emplace(engine, "bench", "_GamePlay", std::nullopt);
     engine.prefs().SetInt(PrefKeys::HintSeenFreeMode, 1);  // the first-time hint would stop the game
     GameConstants::currentMode = 1;
     engine.LoadScene("_GamePlay");

@@ -206,7 +206,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     // Every level a player or a script plays is recorded; a demo's and a replay's are not.
     std::optional<LevelRecorder> recorder;
-    if (!launch.demo && !replay) recorder.emplace(engine, PIZZACAB_VERSION, start);
+    if (!launch.demo && !replay) recorder.emplace(engine, PIZZACAB_VERSION, start, data.path);
     ApplyStoredSettings(engine);
 
     std::unique_ptr<SdlFrontend> window;

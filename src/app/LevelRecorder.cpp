@@ -3,9 +3,13 @@
 #include <ctime>
 
 #include "platform/Engine.h"
+#include "platform/detail/AtomicFile.h"
 #include "scenes/LevelReplay.h"
 
 namespace {
+
+// The most of a file that changes play (a few key bindings) a recording keeps.
+constexpr std::size_t kMaxPlayFileBytes = 64 * 1024;
 
 std::string LocalTime(std::time_t when) {
     std::tm local{};
@@ -17,7 +21,9 @@ std::string LocalTime(std::time_t when) {
 
 }  // namespace
 
-LevelRecorder::LevelRecorder(Engine& engine, std::string gameVersion, std::string startScene) : engine_(engine) {
+LevelRecorder::LevelRecorder(Engine& engine, std::string gameVersion, std::string startScene,
+                             const std::optional<std::string>& dataDirectory)
+    : engine_(engine) {
     start_.gameVersion = std::move(gameVersion);
     start_.startScene = std::move(startScene);
     start_.seed = engine_.random().seed();
@@ -25,6 +31,11 @@ LevelRecorder::LevelRecorder(Engine& engine, std::string gameVersion, std::strin
     start_.prefs = engine_.prefs().values();
     for (const auto& [key, value] : engine_.remoteConfig().values()) start_.remoteConfig[key] = value;
     start_.reachable = engine_.network().IsReachable();
+    for (const char* name : LevelReplay::kFilesThatChangePlay) {
+        if (!dataDirectory) break;
+        detail::SmallFileRead read = detail::ReadSmallRegularFile(std::filesystem::path(*dataDirectory) / name, kMaxPlayFileBytes);
+        if (read.outcome == detail::SmallFileRead::Outcome::kRead) start_.startFiles[name] = std::move(read.text);
+    }
     building_ = engine_.sceneBuilding.Subscribe([this](std::string_view name) { OnSceneBuilding(name); });
     begins_ = engine_.frameBegins.Subscribe([this](double step) { OnFrameBegins(step); });
     ended_ = engine_.frameEnded.Subscribe([this] { OnFrameEnded(); });

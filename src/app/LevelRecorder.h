@@ -22,8 +22,10 @@ class Scene;
 // record nothing (neither makes a recorder).
 class LevelRecorder {
 public:
-    // Takes what the run starts with; `startScene` is the first scene it will load.
-    LevelRecorder(Engine& engine, std::string gameVersion, std::string startScene);
+    // Takes what the run starts with; `startScene` is the first scene it will load, and
+    // `dataDirectory` (when there is one) holds the files that change play.
+    LevelRecorder(Engine& engine, std::string gameVersion, std::string startScene,
+                  const std::optional<std::string>& dataDirectory);
     ~LevelRecorder();
     LevelRecorder(const LevelRecorder&) = delete;
     LevelRecorder& operator=(const LevelRecorder&) = delete;

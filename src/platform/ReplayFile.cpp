@@ -291,6 +291,7 @@ std::string EncodeReplay(const Replay& r, const ReplayFrameStream& stream) {
         {"prefs", {{"ints", ints}, {"strings", strings}}},
         {"remoteConfig", remote},
         {"reachable", r.reachable},
+        {"startFiles", r.startFiles},
         {"levelBuild", r.levelBuild},
         {"levelFrame", r.levelFrame},
         {"names", stream.names()},
@@ -350,6 +351,7 @@ Replay DecodeReplay(std::string_view bytes, const std::string& file) {
             }
         }
         r.reachable = h.at("reachable").get<bool>();
+        r.startFiles = h.at("startFiles").get<std::map<std::string, std::string>>();
         r.levelBuild = Int(h.at("levelBuild"));
         r.levelFrame = static_cast<std::size_t>(Whole(h.at("levelFrame"), 0, INT64_MAX));
         std::vector<std::string> names = h.at("names").get<std::vector<std::string>>();

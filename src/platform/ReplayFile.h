@@ -62,6 +62,9 @@ struct Replay {
     std::map<std::string, PrefsStore::Value> prefs;  // as the game started
     std::map<std::string, RemoteConfig::Value> remoteConfig;
     bool reachable = true;  // the network as the game found it
+    // The data directory's files that change how input plays, as the run started with them, by
+    // name (LevelReplay::kFilesThatChangePlay: the key bindings of controls.json).
+    std::map<std::string, std::string> startFiles;
     // The level begins as the level scene is built for the levelBuild-th time in the run, at the
     // end of the frame before frame levelFrame (or before the first frame, for 0).
     int levelBuild = 1;

@@ -25,26 +25,6 @@ Level Playing(const PrefsStore& prefs) {
     }
 }
 
-std::map<std::string, int> SaveHandover() {
-    return {{"currentMode", GameConstants::currentMode},
-            {"currentSpawnPoint", GameConstants::currentSpawnPoint},
-            {"watchVideoAdCount", GameConstants::watchVideoAdCount},
-            {"islovincall", GameConstants::islovincall ? 1 : 0},
-            {"pickpassenger", GameConstants::pickpassenger ? 1 : 0}};
-}
-
-void RestoreHandover(const std::map<std::string, int>& values) {
-    auto get = [&](const char* key, int fallback) {
-        auto it = values.find(key);
-        return it == values.end() ? fallback : it->second;
-    };
-    GameConstants::currentMode = get("currentMode", GameConstants::currentMode);
-    GameConstants::currentSpawnPoint = get("currentSpawnPoint", GameConstants::currentSpawnPoint);
-    GameConstants::watchVideoAdCount = get("watchVideoAdCount", GameConstants::watchVideoAdCount);
-    GameConstants::islovincall = get("islovincall", GameConstants::islovincall) != 0;
-    GameConstants::pickpassenger = get("pickpassenger", GameConstants::pickpassenger) != 0;
-}
-
 std::string RulesFingerprint(const std::filesystem::path& assetsDirectory) {
     std::ostringstream rules;
     rules.precision(17);

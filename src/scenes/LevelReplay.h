@@ -20,9 +20,10 @@ struct Level {
 };
 Level Playing(const PrefsStore& prefs);
 
-// GameConstants' hand-over values, by name: the mode, the spawn point, the video pack, ...
-std::map<std::string, int> SaveHandover();
-void RestoreHandover(const std::map<std::string, int>& values);
+// The files of the data directory that change what a key does, kept in a recording as the run
+// started with them: the key bindings. A replay plays with the recorded ones, never with the
+// bindings of the machine it plays on.
+inline constexpr const char* kFilesThatChangePlay[] = {"controls.json"};
 
 // A digest of what decides how a level plays, other than the code's own lines: the content
 // tables (mission times, texts, names), the rewards, the physics step, the city map's files and

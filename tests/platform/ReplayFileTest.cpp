@@ -29,6 +29,7 @@ Replay Header() {
     r.prefs = {{"Total_Coins", 150}, {"name", std::string("Ann")}};
     r.remoteConfig = {{"AdPriority0", 2.0}, {"CB_promotion", true}};
     r.reachable = false;
+    r.startFiles = {{"controls.json", "{\"steerLeft\": \"J\"}"}};
     r.levelBuild = 2;
     r.levelFrame = 1;
     r.ending = {"scene LoadScreen", 12, 0xFEDCBA9876543210ULL, 42};
@@ -82,6 +83,7 @@ TEST(ReplayFileTest, AFileReadsBackAsWritten) {
     EXPECT_EQ(back.prefs, h.prefs);
     EXPECT_EQ(back.remoteConfig, h.remoteConfig);
     EXPECT_EQ(back.reachable, h.reachable);
+    EXPECT_EQ(back.startFiles, h.startFiles);
     EXPECT_EQ(back.levelBuild, h.levelBuild);
     EXPECT_EQ(back.levelFrame, h.levelFrame);
     EXPECT_EQ(back.ending.how, h.ending.how);
