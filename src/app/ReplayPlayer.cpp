@@ -6,7 +6,6 @@
 
 #include "platform/Engine.h"
 #include "platform/EngineSettings.h"
-#include "platform/ads/AdNetworks.h"
 #include "platform/detail/AtomicFile.h"
 #include "platform/net/Network.h"
 #include "scenes/LevelReplay.h"
@@ -43,6 +42,7 @@ void ApplyReplaySettings(const Replay& replay, const std::string& file, Settings
     try {
         for (const auto& [key, value] : replay.settings) settings.Set(key, value, file);
         settings.Set(Network::kReachability.key(), std::string(replay.reachable ? "online" : "offline"), file);
+        // The addresses a run fetches from; the last is the promotion's (src/promo declares it).
         for (const char* fetched : {Network::kProbeUrl.key(), EngineSettings::kRemoteConfigUrl.key(), "promoDescriptorUrl"}) {
             if (settings.entries().contains(fetched)) settings.Set(fetched, std::string(), file);
         }
