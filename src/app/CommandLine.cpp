@@ -63,6 +63,10 @@ std::optional<int> WindowSide(std::string_view digits) {
 
 // After the options in --help: how runs end, and the keys the window reads.
 constexpr const char* kFooter =
+    "Every level played is recorded in the data directory's replays/ (the latest 20, and each\n"
+    "level's best run). --replay plays one again: at its own speed in a window (Space pauses,\n"
+    "Right doubles the speed, Escape ends), as fast as it can headless; with --script, the\n"
+    "script's checks run alongside. It exits with 0 when the run ended as recorded, 1 when not.\n"
     "A script exits with 0 when every command held, 1 when one failed, 2 when it cannot be read or\n"
     "parsed; its `screenshot` needs the window. Scripts and demos step by --dt in a window too, so\n"
     "that a seed plays the same run; a game played at the window follows the clock.\n"
@@ -98,6 +102,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--script", o.script, "Play an automation script, in a window or headless, then exit")
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
+    CLI::Option* replay = app.add_option("--replay", o.replay, "Play a recorded level again (replays/ in the data directory)")
+                              ->check(CLI::ExistingFile)
+                              ->option_text("FILE");
     app.add_option("--data-dir", o.dataDir, "Saves, caches, screenshots (default $XDG_DATA_HOME/pizzacab)")
         ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder, not an empty name") : std::string(); },
                 "DIR")
@@ -150,8 +157,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.sizeGiven = true;
         }
         if (o.script && o.demo) throw CLI::ValidationError("--demo", "a demo plays without a script");
+        // A replay plays as it was recorded: its seed, its steps, its level and its settings.
+        for (const char* decided : {"--demo", "--seed", "--dt", "--scene", "--config"}) {
+            if (replay->count() > 0 && app.count(decided) > 0) {
+                throw CLI::ValidationError(decided, "a replay plays with the recorded run's own");
+            }
+        }
         // Without a window nobody plays, and without a script or a demo nothing would end the run.
-        if (o.headless && !o.script && !o.demo) throw CLI::ValidationError("--headless", "needs --script FILE or --demo");
+        if (o.headless && !o.script && !o.demo && !o.replay) {
+            throw CLI::ValidationError("--headless", "needs --script FILE, --demo or --replay FILE");
+        }
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) {  // --help and --version: what was asked for, on stdout
             std::ostringstream out, err;

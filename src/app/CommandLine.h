@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-// pizzacab [--headless] [--script FILE] [--data-dir DIR] [--config FILE] [--seed N] [--dt SECONDS]
-//          [--scene NAME] [--fullscreen] [--size WxH] [--demo [--demo-mode N] [--demo-seconds S]]
-//          [--frame-times FILE]
+// pizzacab [--headless] [--script FILE] [--replay FILE] [--data-dir DIR] [--config FILE] [--seed N]
+//          [--dt SECONDS] [--scene NAME] [--fullscreen] [--size WxH]
+//          [--demo [--demo-mode N] [--demo-seconds S]] [--frame-times FILE]
 struct LaunchOptions {
     bool headless = false;
     std::optional<std::string> script;
+    std::optional<std::string> replay;  // a recorded level to play again
     std::optional<std::string> dataDir;
     std::optional<std::string> config;
     std::optional<std::uint64_t> seed;

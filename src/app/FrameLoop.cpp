@@ -31,6 +31,14 @@ void RunFrameLoop(Engine& engine, SdlFrontend* window, const FrameLoopParts& par
         bool timed = parts.times && parts.times->on();
         Clock::time_point start = timed ? Clock::now() : Clock::time_point();
         if (window && !window->PumpEvents(engine)) engine.application().Quit();
+        if (parts.held && parts.held() && !engine.application().quitRequested()) {
+            if (window) {
+                window->Draw(engine);
+                window->Present();
+            }
+            if (parts.driver) parts.driver->AfterFrame();
+            continue;
+        }
         engine.Frame(step);
         Clock::time_point simulated = timed ? Clock::now() : Clock::time_point(), drawn = simulated, shown = simulated;
         if (window) {

@@ -38,6 +38,9 @@ struct FrameLoopParts {
     std::function<bool()> finished;
     // Where each frame's times go while they are wanted; none when nobody can ask for them.
     FrameTimes* times = nullptr;
+    // Asked after the window's events; true holds the game (a paused replay): the frame shown
+    // is drawn again and no frame of the game is played.
+    std::function<bool()> held = {};
 };
 
 // Plays frames until `parts.finished` holds. A frame reads the window's events (when there is a

@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/DemoPlayer.h"
 #include "app/FrameLoop.h"
+#include "app/LevelRecorder.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScriptPlayer.h"
 #include "app/SettingsFile.h"
 #include "frontend/SdlAudioOutput.h"
@@ -18,7 +20,12 @@
 #include "platform/PrefsStore.h"
 #include "platform/WindowStateFile.h"
 #include "scenes/GameHooks.h"
+#include "scenes/LevelReplay.h"
 #include "scenes/SceneList.h"
+
+#ifndef PIZZACAB_VERSION
+#define PIZZACAB_VERSION "dev"
+#endif
 
 namespace {
 
@@ -78,6 +85,46 @@ void RememberWindow(Engine& engine, const std::optional<std::string>& data, cons
     look.fullscreen = launch.fullscreen || (!launch.sizeGiven && remembered->fullscreen);
 }
 
+// Plays a recorded level again: in the window at its own pace, whose keys steer the replay, or
+// headless as fast as it can, with a script's checks alongside when one is given. The exit code
+// says whether it ended as recorded (or, with a script, whether every check held).
+int PlayReplay(Engine& engine, const Replay& replay, const LaunchOptions& launch, const std::string& start,
+               SdlFrontend* window, const std::optional<Script>& script, std::ostream& out, std::ostream& err) {
+    ReplayPlayer player(engine, replay, *launch.replay, window != nullptr, out, err);
+    if (!engine.LoadScene(start) || !player.Begin()) return 1;
+    std::optional<ScriptPlayer> checks;
+    if (script) {
+        ScriptHooks hooks = GameScriptHooks(engine, window);
+        hooks.checksOnly = true;
+        // A wait's seconds are counted in frames of the level's first step (a script's steps are
+        // all alike; a window's wander round it).
+        checks.emplace(engine, *script, replay.frames[replay.levelFrame].step, std::move(hooks), out, err);
+        player.SetInner(&*checks);
+    }
+    if (window) {
+        window->TakeKeysForReplay([&player](const std::string& key) { player.KeyPressed(key); });
+    }
+    FrameLoopParts parts;
+    parts.clock = [&player] { return player.NextStep(); };
+    parts.driver = &player;
+    parts.finished = [&] {
+        if (window) window->SetBanner(player.Banner());
+        return player.finished() || engine.application().hasQuit();
+    };
+    parts.held = [&player] { return player.paused() && !player.finished(); };
+    RunFrameLoop(engine, window, parts);
+    int ended = player.Summary();
+    if (!checks) return ended;
+    // The checks have the replay's frames only: what is left of them when it ends runs on the
+    // state it ended in, and a wait for more frames fails.
+    checks->BeforeFrame();
+    if (!checks->finished()) {
+        err << *launch.script << ": the replay ended before the script did\n";
+        return 1;
+    }
+    return std::max(ended, checks->exitCode());
+}
+
 // "Splash, _MainMenu, ...", for the line that says a scene is unknown.
 std::string SceneNames(Engine& engine) {
     std::string names;
@@ -99,9 +146,20 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     EngineOptions options;
     DeclareGameSettings(options.settings);
+    // A replay plays with the recorded settings, seed and steps, and keeps nothing: it reads no
+    // settings file and writes nothing in the data directory.
+    std::optional<Replay> replay;
     try {
-        if (const std::optional<std::string> config = SettingsFile(launch)) options.settings.LoadFile(*config);
+        if (launch.replay) {
+            replay = ReadReplay(*launch.replay);
+            ApplyReplaySettings(*replay, *launch.replay, options.settings);
+        } else if (const std::optional<std::string> config = SettingsFile(launch)) {
+            options.settings.LoadFile(*config);
+        }
     } catch (const Settings::Error& e) {
+        err << "pizzacab: " << e.what() << "\n";
+        return kBadStart;
+    } catch (const ReplayError& e) {
         err << "pizzacab: " << e.what() << "\n";
         return kBadStart;
     }
@@ -121,18 +179,45 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         err << "pizzacab: --frame-times: " << why << "\n";
         return kBadStart;
     }
-    options.seed = launch.seed ? *launch.seed : ClockSeed();
-    const DataDirectoryChoice data = DataDirectory(launch);
+    options.seed = replay ? replay->seed : launch.seed ? *launch.seed : ClockSeed();
+    const DataDirectoryChoice data = replay ? DataDirectoryChoice{std::nullopt, "a replay keeps nothing"} : DataDirectory(launch);
     if (data.path) options.dataDirectory = *data.path;
     options.assetsDirectory = AssetsDirectory();
-    // A player at the window opens links in the browser; headless runs only record them.
-    options.openUrlsInSystem = !launch.headless;
+    // A player at the window opens links in the browser; headless runs and replays (whose
+    // player pressed "Rate us" long ago) only record them.
+    options.openUrlsInSystem = !launch.headless && !replay;
     // Demos and scripts step by --dt (below): their pictures come in frames that the seed fixes.
-    if (launch.demo || script) options.pictureDelivery = PictureDecoder::Delivery::kNextPoll;
+    if (launch.demo || script || replay) options.pictureDelivery = PictureDecoder::Delivery::kNextPoll;
 
     Engine engine(std::move(options));
-    if (!data.path) engine.log().Error("No data directory: " + data.whyNone + "; this run saves nothing");
+    if (!data.path && !replay) engine.log().Error("No data directory: " + data.whyNone + "; this run saves nothing");
     RegisterScenes(engine.scenes());
+    // The game starts at the first scene of the list, the splash, unless told otherwise (or a
+    // replay's run started elsewhere). An unknown name is said here, once; the engine would log
+    // it as well.
+    std::string start = replay ? replay->startScene : launch.scene ? *launch.scene : engine.scenes().NameAt(0);
+    if (!engine.scenes().Has(start)) {
+        err << "pizzacab: " << (replay ? *launch.replay : std::string("--scene")) << ": there is no scene named '" << start
+            << "' (" << SceneNames(engine) << ")\n";
+        return kBadStart;
+    }
+    if (replay) {
+        try {
+            CheckRules(*replay, *launch.replay, LevelReplay::RulesFingerprint(engine.assetsDirectory()));
+        } catch (const ReplayError& e) {
+            err << "pizzacab: " << e.what() << "\n";
+            return kBadStart;
+        }
+        // The sound, music and graphics chosen too are the recorded run's.
+        RestoreStart(*replay, engine);
+    }
+    // Every level a player or a script plays is recorded; a demo's and a replay's are not.
+    std::optional<LevelRecorder> recorder;
+    if (!launch.demo && !replay) recorder.emplace(engine, PIZZACAB_VERSION, start, data.path);
+    // A run that sets a level's best time keeps its recording as that level's best run.
+    if (recorder) LevelReplay::KeepBestRuns();
+    // Ghosts are the player's own runs: neither the autopilot's demo nor a replay leaves one.
+    if (launch.demo || replay) engine.ghostFiles().HoldWrites(true);
     ApplyStoredSettings(engine);
 
     std::unique_ptr<SdlFrontend> window;
@@ -152,13 +237,8 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         if (auto output = SdlAudioOutput::Open(engine.log())) engine.audio().SetOutput(std::move(output));
         window->SetFrameTimes(&frameTimes);
     }
-    // The game starts at the first scene of the list, the splash, unless told otherwise. An
-    // unknown name is said here, once; the engine would log it as well.
-    std::string start = launch.scene ? *launch.scene : engine.scenes().NameAt(0);
-    if (!engine.scenes().Has(start)) {
-        err << "pizzacab: --scene: there is no scene named '" << start << "' (" << SceneNames(engine) << ")\n";
-        return kBadStart;
-    }
+    if (replay) return PlayReplay(engine, *replay, launch, start, window.get(), script, out, err);
+
     // A scene whose builder fails has been named, with the reason, by the engine's log line.
     if (!engine.LoadScene(start)) return kBadStart;
 
@@ -181,7 +261,9 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
             return engine.application().hasQuit() || engine.time().unscaledTime() >= seconds;
         };
     } else if (script) {
-        player.emplace(engine, *script, launch.dt, GameScriptHooks(engine, window.get()), out, err);
+        ScriptHooks hooks = GameScriptHooks(engine, window.get());
+        if (recorder) hooks.actedDirectly = [&recorder](const std::string& command) { recorder->ActedDirectly(command); };
+        player.emplace(engine, *script, launch.dt, std::move(hooks), out, err);
         parts.driver = &*player;
         parts.finished = [&player] { return player->finished(); };
     } else if (window) {
@@ -190,6 +272,7 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     RunFrameLoop(engine, window.get(), parts);
 
+    if (recorder) recorder->Finish();
     if (demo) demo->PrintSummary();
     if (std::string why; !frameTimes.Close(why)) {
         engine.log().Error("Frame times: " + why);

@@ -153,6 +153,20 @@ int ScriptPlayer::FramesFor(double seconds) const {
 ScriptPlayer::Outcome ScriptPlayer::Execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     auto unavailable = [](const char* what) { return Outcome{false, what, "a build without it"}; };
+    bool direct = false, input = false;
+    switch (c.kind) {
+        case K::Click: case K::Load: case K::SetMode: case K::SetPref: case K::Teleport: case K::Autopilot:
+        case K::AdFill: case K::AdEnd:
+            direct = true;
+            break;
+        case K::Key: case K::Pad: case K::Focus: case K::Pointer:
+            input = true;
+            break;
+        default:
+            break;
+    }
+    if (hooks_.checksOnly && (direct || input)) return {false, "a command that checks", "one that acts on a replay"};
+    if (direct && hooks_.actedDirectly) hooks_.actedDirectly(c.source + " (" + script_.file + ":" + std::to_string(c.line) + ")");
     switch (c.kind) {
         case K::Wait:
         case K::Frames:

@@ -17,6 +17,13 @@ struct ScriptHooks {
     std::function<std::string(SceneNode& target)> teleport;    // "" on success, else why not
     std::function<void(bool on)> autopilot;
     std::function<std::string(const std::string& file)> screenshot;  // "" on success, else why not
+    // Told of each command that acts on the game other than as a player's input does (`click`,
+    // `load`, `set`, `teleport`, `autopilot`, `ad`), with its line: a level it acts on cannot be
+    // replayed from its input.
+    std::function<void(const std::string& command)> actedDirectly;
+    // Alongside a replay, whose input is the recorded one, only checks run: every command that
+    // acts (those above, and `key`, `pad`, `pointer`, `focus`) fails.
+    bool checksOnly = false;
 };
 
 // Plays a script against a running engine, as the driver of its frame loop. Every command is

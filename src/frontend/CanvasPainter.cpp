@@ -90,6 +90,21 @@ SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int w
     return texture;
 }
 
+void CanvasPainter::DrawBanner(const std::string& text, int x, int y, float scale) {
+    // Small, and low between the driving buttons, over the road: clear of the coins, the timer
+    // and the map at the top, and of the ad banner under it (canvas pixels).
+    constexpr int kBannerFontPx = 20;
+    constexpr float kPad = 10, kBottom = 660;
+    int tw = 0, th = 0;
+    SDL_Texture* t = TextTexture(text, FontPixels(kBannerFontPx, scale), 100000, Text::Align::Left, tw, th);
+    if (!t) return;
+    float w = static_cast<float>(tw) + 2 * kPad * scale, h = static_cast<float>(th) + kPad * scale;
+    float bx = static_cast<float>(x) + (1280 * scale - w) / 2, by = static_cast<float>(y) + kBottom * scale - h;
+    FillRect(renderer_, bx, by, w, h, SDL_Color{20, 22, 28, 220});
+    SDL_FRect dst{bx + kPad * scale, by + kPad * scale / 2, static_cast<float>(tw), static_cast<float>(th)};
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+}
+
 SDL_Texture* CanvasPainter::SpriteTexture(const std::shared_ptr<const Sprite>& sprite) {
     if (auto it = sprites_.find(sprite->id()); it != sprites_.end()) return it->second.texture;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width(), sprite->height());

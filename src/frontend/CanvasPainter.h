@@ -34,6 +34,9 @@ public:
     // `target`, in canvas pixels (null for none), is where the nearest target stands on screen:
     // the city map steps aside from it. `frame` counts the frames drawn.
     void Draw(Engine& engine, int x, int y, float scale, const Vec2* target, int frame);
+    // A line of the window's own over everything, low in the canvas's middle: a replay's speed
+    // or pause. It is no node of the game, so no tap, script or rule sees it.
+    void DrawBanner(const std::string& text, int x, int y, float scale);
     // At the end of a drawn frame: frees the textures of texts unused for a while and of sprites
     // that died.
     void EndFrame(int frame);

@@ -33,6 +33,19 @@ using namespace draw;
 namespace {
 
 constexpr float kReferenceW = 1280, kReferenceH = 720;
+
+// The events that are the player's input to the game, as against the window's own (its size,
+// place, closing).
+bool IsPlayerInput(Uint32 type) {
+    switch (type) {
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_CONTROLLERAXISMOTION: case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
 // A remembered place is restored only when this much of the window's top edge (where a title bar
 // is grabbed), in pixels, lies on a display; else the window could open where no one can reach it.
 constexpr int kReachableW = 64, kReachableH = 32;
@@ -287,6 +300,10 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
     auto canvas = [&](int x, int y) { return Vec2{(x - ox) / scale, (y - oy) / scale}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (replayKeys_ && IsPlayerInput(e.type)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) replayKeys_(SDL_GetKeyName(e.key.keysym.sym));
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 SaveWindowState();
@@ -345,6 +362,8 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 break;
             }
             case SDL_WINDOWEVENT:
+                // A replay's game saw the recorded run's focus and pauses, not this window's.
+                if (replayKeys_ && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && e.window.event != SDL_WINDOWEVENT_MOVED) break;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                     minimised_ = true;
                     engine.SetApplicationPaused(true);
@@ -409,6 +428,7 @@ void SdlFrontend::Draw(Engine& engine) {
     bool hasTarget = world_->targetArrow().Target(tx, ty);
     if (hasTarget) target = {(tx - ox) / scale, (ty - oy) / scale};
     canvas_->Draw(engine, ox, oy, scale, hasTarget ? &target : nullptr, frame_);
+    if (!banner_.empty()) canvas_->DrawBanner(banner_, ox, oy, scale);
     canvas_->EndFrame(frame_);
     if (frameTimes_ && frameTimes_->shown()) frameTimesOverlay_->Draw(renderer_, frameTimes_->summary(), w, h);
 }

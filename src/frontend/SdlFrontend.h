@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ public:
 
     // Feeds the window's events to the engine; false once the player closed the window.
     bool PumpEvents(Engine& engine);
+    // While a replay plays, its recorded input is the game's: the window's keys go to `pressed`
+    // instead (its name, as SDL names it, at each press), and no key, tap, pad button or focus
+    // change of the window reaches the game. `banner` is shown over the game (empty for none).
+    void TakeKeysForReplay(std::function<void(const std::string& key)> pressed) { replayKeys_ = std::move(pressed); }
+    void SetBanner(std::string banner) { banner_ = std::move(banner); }
     void Draw(Engine& engine);
     // Shows the frame drawn. With PIZZACAB_STARTED_AT set (the system clock at exec, nanoseconds
     // since 1970, as `date +%s%N` prints it), the first frame shown prints how long after exec it
@@ -94,6 +100,8 @@ private:
     WindowState state_;
     std::optional<WindowStateFile> stateFile_;
     Log* log_ = nullptr;
+    std::function<void(const std::string& key)> replayKeys_;
+    std::string banner_;
     bool stateChanged_ = false;    // not yet written
     std::uint32_t changedAt_ = 0;  // SDL ticks (milliseconds) of the last change
     // The painters hold textures: reset before the renderer goes.

@@ -66,19 +66,23 @@ std::optional<KeyBindings> ControlsFile::Read(Log& log) const {
     detail::SmallFileRead file = detail::ReadSmallRegularFile(path_, kMaxFileBytes);
     using Outcome = detail::SmallFileRead::Outcome;
     if (file.outcome == Outcome::kAbsent) return std::nullopt;
-    std::string why = file.problem;
-    if (file.outcome == Outcome::kRead) {
-        try {
-            return Decode(file.text, path_.string());
-        } catch (const detail::JsonFileError& e) {
-            why = e.what();
-        } catch (const MemberError& e) {
-            std::map<std::string, std::size_t> lines = detail::MemberLines(file.text);
-            auto line = lines.find(e.member);
-            why = path_.string() + ":" + std::to_string(line == lines.end() ? 1 : line->second) + ": " + e.what();
-        } catch (const std::exception& e) {
-            why = path_.string() + ":1: " + e.what();
-        }
+    if (file.outcome == Outcome::kRead) return Parse(file.text, path_.string(), log);
+    log.Error("Controls: " + file.problem + "; the game drives with the default keys");
+    return std::nullopt;
+}
+
+std::optional<KeyBindings> ControlsFile::Parse(const std::string& text, const std::string& fileName, Log& log) {
+    std::string why;
+    try {
+        return Decode(text, fileName);
+    } catch (const detail::JsonFileError& e) {
+        why = e.what();
+    } catch (const MemberError& e) {
+        std::map<std::string, std::size_t> lines = detail::MemberLines(text);
+        auto line = lines.find(e.member);
+        why = fileName + ":" + std::to_string(line == lines.end() ? 1 : line->second) + ": " + e.what();
+    } catch (const std::exception& e) {
+        why = fileName + ":1: " + e.what();
     }
     log.Error("Controls: " + why + "; the game drives with the default keys");
     return std::nullopt;

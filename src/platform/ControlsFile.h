@@ -26,6 +26,9 @@ public:
     explicit ControlsFile(std::filesystem::path directory) : path_(std::move(directory) / kFileName) {}
 
     std::optional<KeyBindings> Read(Log& log) const;
+    // The bindings a controls.json's text holds, read as Read reads the file (fileName names it in
+    // the log line of a text that holds no whole set).
+    static std::optional<KeyBindings> Parse(const std::string& text, const std::string& fileName, Log& log);
     // Empty on success, else what failed.
     std::string Write(const KeyBindings& bindings) const;
     const std::filesystem::path& path() const { return path_; }

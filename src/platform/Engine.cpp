@@ -59,6 +59,7 @@ Engine::Engine(EngineOptions options)
     remoteConfig_->Fetch(*web_, settings_.Get(EngineSettings::kRemoteConfigUrl));
     promoFiles_ = std::make_unique<PromoFileStore>(options.dataDirectory, log_, access);
     ghostFiles_ = std::make_unique<GhostFiles>(options.dataDirectory, access);
+    replays_ = std::make_unique<ReplayArchive>(options.dataDirectory, log_, access);
     ProcessWide::ResetAll();
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->root().SetHierarchyRoot(true);
@@ -98,6 +99,7 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view name, SceneLoadFailur
         log_.Error("scene '" + std::string(name) + "' is not in the scene list");
         return nullptr;
     }
+    sceneBuilding.Raise(name);
     auto scene = std::make_unique<Scene>(*this, std::string(name), *index);
     auto refused = [&](const std::exception& e, std::string forPlayer) {
         // Half a scene is never entered: what was built is dropped unwoken, and the caller keeps
@@ -366,6 +368,7 @@ void Engine::RunStartPhase() {
 void Engine::Frame(double unscaledStep) {
     if (inFrame_) throw std::logic_error("Frame() called from inside a frame");
     inFrame_ = true;
+    frameBegins.Raise(unscaledStep);
     time_.BeginFrame(unscaledStep);
     audio_.Advance(unscaledStep);
     playerInput_.Step();
@@ -386,6 +389,7 @@ void Engine::Frame(double unscaledStep) {
     lateUpdates_.ForEach([&](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     EndOfFrame();
     inFrame_ = false;
+    frameEnded.Raise();
 }
 
 void Engine::RunAction(const std::function<void()>& action) {

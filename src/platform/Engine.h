@@ -40,6 +40,7 @@
 #include "platform/PromoFileStore.h"
 #include "platform/Quality.h"
 #include "platform/Random.h"
+#include "platform/ReplayArchive.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoadError.h"
@@ -92,6 +93,8 @@ public:
     Random& random() { return random_; }
     // The stream of that name derived from the run's seed (Random::Stream), made at first use.
     Random& random(std::string_view stream);
+    // Where the latest runs of each level are kept (replays/ in the data directory).
+    ReplayArchive& replays() { return *replays_; }
     Input& input() { return input_; }
     PrefsStore& prefs() { return *prefs_; }
     const Settings& settings() const { return settings_; }
@@ -136,6 +139,13 @@ public:
     // Raised when a scene has been loaded and woken (after its Awake and OnEnable steps, before
     // its Start steps): the loading scene of a load, then its target.
     Event<Scene&> sceneLoaded;
+    // Raised as a registered scene starts to be built, before its builder runs: a level's
+    // recording begins there.
+    Event<std::string_view> sceneBuilding;
+    // Raised at the start of every frame with its unscaled step, before anything reads the
+    // input fed for it; and at the very end of the frame.
+    Event<double> frameBegins;
+    Event<> frameEnded;
 
     // Nodes.
     // Builds a template under the active scene's root (or under parent) and wakes it.
@@ -214,6 +224,7 @@ private:
     std::unique_ptr<RemoteConfig> remoteConfig_;
     std::unique_ptr<PromoFileStore> promoFiles_;
     std::unique_ptr<GhostFiles> ghostFiles_;
+    std::unique_ptr<ReplayArchive> replays_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UrlOpener> urlOpener_;
     Application application_;

@@ -35,9 +35,17 @@ bool Input::CaseBlindLess::operator()(std::string_view a, std::string_view b) co
                                         [](char x, char y) { return Lower(x) < Lower(y); });
 }
 
-void Input::SetAxis(std::string_view name, float value) { Entry(axes_, name) = value; }
+void Input::SetAxis(std::string_view name, float value) {
+    fed_.push_back({.kind = Fed::Kind::Axis, .name = std::string(name), .value = value});
+    Entry(axes_, name) = value;
+}
 
 void Input::SetKey(std::string_view name, bool down) {
+    fed_.push_back({.kind = down ? Fed::Kind::KeyDown : Fed::Kind::KeyUp, .name = std::string(name)});
+    Press(name, down);
+}
+
+void Input::Press(std::string_view name, bool down) {
     KeyState& k = Entry(keys_, name);
     if (down && !k.held) {
         k.down = true;
@@ -50,19 +58,28 @@ void Input::SetKey(std::string_view name, bool down) {
 }
 
 void Input::TapKey(std::string_view name) {
+    fed_.push_back({.kind = Fed::Kind::KeyTap, .name = std::string(name)});
     // A second tap in one frame is a second press, as two presses of a key between two frames are.
-    if (auto it = keys_.find(name); it != keys_.end() && it->second.held && it->second.releaseAtEnd) SetKey(name, false);
-    SetKey(name, true);
+    if (auto it = keys_.find(name); it != keys_.end() && it->second.held && it->second.releaseAtEnd) Press(name, false);
+    Press(name, true);
     Entry(keys_, name).releaseAtEnd = true;
 }
 
 void Input::SetFocus(bool focused) {
+    fed_.push_back({.kind = Fed::Kind::Focus, .value = focused ? 1.0f : 0.0f});
     if (focused == focused_) return;
     focused_ = focused;
     events_.push_back({focused ? Event::Kind::FocusGained : Event::Kind::FocusLost, {}});
 }
 
+void Input::PointerMove(Vec2 position) {
+    if (fed_.empty() || fed_.back().kind != Fed::Kind::PointerMove) fed_.push_back({.kind = Fed::Kind::PointerMove});
+    fed_.back().at = position;
+    pointer_ = position;
+}
+
 void Input::PointerDown(Vec2 position) {
+    fed_.push_back({.kind = Fed::Kind::PointerDown, .at = position});
     pointer_ = position;
     pointerHeld_ = true;
     anyDown_ = true;
@@ -70,6 +87,7 @@ void Input::PointerDown(Vec2 position) {
 }
 
 void Input::PointerUp(Vec2 position) {
+    fed_.push_back({.kind = Fed::Kind::PointerUp, .at = position});
     pointer_ = position;
     pointerHeld_ = false;
     pointerEvents_.push_back({PointerEvent::Kind::Up, position});
@@ -105,6 +123,21 @@ void Input::EndFrame() {
     }
     pointerEvents_.clear();
     events_.clear();
+    fed_.clear();
     anyDown_ = false;
     pressesTaken_ = false;
+}
+
+void Input::Feed(const Fed& fed) {
+    using K = Fed::Kind;
+    switch (fed.kind) {
+        case K::KeyDown: SetKey(fed.name, true); break;
+        case K::KeyUp: SetKey(fed.name, false); break;
+        case K::KeyTap: TapKey(fed.name); break;
+        case K::PointerDown: PointerDown(fed.at); break;
+        case K::PointerUp: PointerUp(fed.at); break;
+        case K::PointerMove: PointerMove(fed.at); break;
+        case K::Axis: SetAxis(fed.name, fed.value); break;
+        case K::Focus: SetFocus(fed.value != 0); break;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ public:
         enum class Kind { Press, FocusLost, FocusGained } kind;
         std::string key;  // Press: the name as fed
     };
+    // One feeding call, as a recording keeps it: a frame's input is the calls made since the
+    // frame before, in their order (fed()), and Feed() makes the same call again.
+    struct Fed {
+        enum class Kind : std::uint8_t { KeyDown, KeyUp, KeyTap, PointerDown, PointerUp, PointerMove, Axis, Focus };
+        Kind kind = Kind::KeyDown;
+        std::string name{};  // the key or axis as fed
+        Vec2 at{};           // the pointer's canvas point
+        float value = 0;   // the axis's value; for Focus, 1 focused and 0 not
+    };
 
     // The names a script may press: SDL's key names, and the pad buttons the window feeds.
     static bool IsKeyName(std::string_view name);
@@ -39,7 +49,7 @@ public:
     void TapKey(std::string_view name);
     void PointerDown(Vec2 position);
     void PointerUp(Vec2 position);
-    void PointerMove(Vec2 position) { pointer_ = position; }
+    void PointerMove(Vec2 position);
     // A gamepad axis: "LeftX" (-1 left .. 1 right), "TriggerRight" and "TriggerLeft" (0 .. 1).
     void SetAxis(std::string_view name, float value);
     void PointerTap(Vec2 position) {
@@ -48,6 +58,8 @@ public:
     }
     // The window lost the keyboard's focus (another window took it), or got it back.
     void SetFocus(bool focused);
+    // Makes one recorded feeding call again.
+    void Feed(const Fed& fed);
 
     // While blocked (a full-screen ad covers the game), the game reads no key, axis or any-key
     // press; what is fed is still kept, and pointer taps still reach the UI on top. The presses of
@@ -77,6 +89,11 @@ public:
     const std::vector<Event>& events() const { return events_; }
     bool focused() const { return focused_; }
 
+    // The feeding calls since the last frame ended, in their order, for a recording to keep.
+    // Consecutive pointer moves are kept as the last one, as only where the pointer ended up is
+    // read.
+    const std::vector<Fed>& fed() const { return fed_; }
+
 private:
     friend class Engine;
     struct KeyState {
@@ -92,11 +109,14 @@ private:
     };
 
     void EndFrame();
+    // A key's change of state, as SetKey and TapKey make it, without the journal's entry.
+    void Press(std::string_view name, bool down);
 
     std::map<std::string, KeyState, CaseBlindLess> keys_;
     std::map<std::string, float, CaseBlindLess> axes_;
     std::vector<PointerEvent> pointerEvents_;
     std::vector<Event> events_;
+    std::vector<Fed> fed_;
     Vec2 pointer_;
     bool pointerHeld_ = false;
     bool anyDown_ = false;

@@ -41,8 +41,15 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
     };
     const std::string kNoScript = dir + "/none.script";
     const Case cases[] = {
-        {{"--headless"}, "pizzacab: --headless: needs --script FILE or --demo (try --help)"},
-        {{"--headless", "--seed", "3"}, "pizzacab: --headless: needs --script FILE or --demo (try --help)"},
+        {{"--headless"}, "pizzacab: --headless: needs --script FILE, --demo or --replay FILE (try --help)"},
+        {{"--headless", "--seed", "3"}, "pizzacab: --headless: needs --script FILE, --demo or --replay FILE (try --help)"},
+        // A replay plays with its own seed, steps, first scene and settings.
+        {{"--replay", dir + "/bad.json", "--seed", "3"}, "pizzacab: --seed: a replay plays with the recorded run's own (try --help)"},
+        {{"--replay", dir + "/bad.json", "--dt", "0.5"}, "pizzacab: --dt: a replay plays with the recorded run's own (try --help)"},
+        {{"--replay", dir + "/bad.json", "--demo"}, "pizzacab: --demo: a replay plays with the recorded run's own (try --help)"},
+        {{"--replay", dir + "/bad.json", "--config", dir + "/bad.json"},
+         "pizzacab: --config: a replay plays with the recorded run's own (try --help)"},
+        {{"--headless", "--replay", dir + "/bad.json"}, "pizzacab: " + dir + "/bad.json: not a pizzacab replay"},
         {{"--seed", "-3", "--headless", "--demo"},
          "pizzacab: --seed: Value -3 is not a whole number from 0 to 18446744073709551615 (try --help)"},
         {{"--seed", "seven", "--headless", "--demo"},
@@ -95,7 +102,8 @@ TEST(CommandLineTest, EachStartUpMistakeIsOneLineNamingTheOptionAndTheValue) {
         // A headless run that nothing ends would never return: the parser must have refused it.
         std::vector<std::string> options(args.begin() + 1, args.end());
         ParsedCommandLine parsed = Parse(options);
-        if (parsed.options && parsed.options->headless && !parsed.options->script && !parsed.options->demo) {
+        if (parsed.options && parsed.options->headless && !parsed.options->script && !parsed.options->demo &&
+            !parsed.options->replay) {
             ADD_FAILURE() << "a headless run without a script or a demo was accepted";
             continue;
         }

@@ -61,6 +61,8 @@ public:
         misreadKeys_.erase(key);
         values_[std::move(key)] = value;
     }
+    // Every value held, by key: a recording keeps what the run started with.
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
 private:
     // Writes a good download to the data directory for the next start.

@@ -56,6 +56,8 @@ public:
     // `writable` (this process holds the data directory's lock), else kept for the run.
     const KeyBindings& bindings() const { return bindings_; }
     void UseControlsFile(const std::optional<std::filesystem::path>& directory, bool writable, Log& log);
+    // Drives with these bindings from now on, keeping them nowhere (a replay's, as its run began).
+    void UseBindings(const KeyBindings& bindings) { bindings_ = bindings; }
     KeyBindings::Outcome Rebind(DrivingAction action, std::size_t slot, std::string_view key);
     void RestoreDefaultBindings();
 
