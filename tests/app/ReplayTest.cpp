@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ControlsFile.h"
 #include "platform/ReplayFile.h"
+#include "platform/ui/KeyBindings.h"
 #include "support/ChildProcess.h"
 #include "support/OffscreenDrivers.h"
 #include "support/RunProgram.h"
@@ -224,6 +226,26 @@ TEST_F(ReplayTest, AWindowedRunAtTheClocksPaceReplaysHeadless) {
     EXPECT_GE(inputs, 8u);
     EXPECT_EQ(Replay(files[0]), 0) << err.str();
     EXPECT_NE(out.str().find("ended as recorded"), std::string::npos) << out.str();
+}
+
+// A player who drives with J plays again with J: the replay (which has no data directory) takes
+// the bindings the run started with from the recording, not the defaults, under which J does
+// nothing and the taxi would stand.
+TEST_F(ReplayTest, AReplayDrivesWithTheKeyBindingsItsRunStartedWith) {
+    fs::create_directories(dir / "data");
+    KeyBindings keys;
+    ASSERT_NE(keys.Bind(DrivingAction::Accelerate, 0, "J").kind, KeyBindings::Outcome::Kind::Refused);
+    ASSERT_EQ(ControlsFile(dir / "data").Write(keys), "");
+    std::string script = kFreeRoamByKeys;
+    for (const char* held : {"down", "up"}) {
+        for (std::size_t at; (at = script.find(std::string("key Up ") + held)) != std::string::npos;) {
+            script.replace(at, 6, "key J");
+        }
+    }
+    ASSERT_EQ(Record(script, dir / "data"), 0) << err.str();
+    std::vector<std::string> files = ReplaysIn(dir / "data");
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& f : files) EXPECT_EQ(Replay(f), 0) << f << "\n" << err.str();
 }
 
 TEST_F(ReplayTest, DamagedOtherFormatAndOtherRulesAreRefusedWithOneLine) {
