@@ -234,11 +234,9 @@ TEST_F(RemoteConfigTest, AKeptFileThatIsNotASmallRegularDocumentIsNamedLeftAndTh
          [](const auto& p) { WriteText(p, std::string("{\"coins\": 9}\0{\"coins\": 10}", 26)); },
          ":1: a NUL byte at byte 13, which no JSON text holds; keeping the values held", std::filesystem::file_type::regular},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(kept());
-        c.make(kept());
-        ChildRun run = RunInChild([this](int report) {
+    // A start in a child process: what it read for "coins", the MiB its start took, its log.
+    auto start = [this] {
+        return RunInChild([this](int report) {
             rusage before{}, after{};
             ::getrusage(RUSAGE_SELF, &before);
             Engine engine(StartWith(""));
@@ -247,13 +245,24 @@ TEST_F(RemoteConfigTest, AKeptFileThatIsNotASmallRegularDocumentIsNamedLeftAndTh
                                  std::to_string((after.ru_maxrss - before.ru_maxrss) / 1024) + "\n" + LogText(engine.log()));
             return 0;
         });
+    };
+    // What a start takes with no kept file at all (more under the sanitizers): a device read
+    // without end would take far more than that and a few MiB beside it.
+    std::filesystem::remove_all(kept());
+    long plainMiB = 0;
+    std::istringstream(start().report) >> plainMiB >> plainMiB;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(kept());
+        c.make(kept());
+        ChildRun run = start();
         ASSERT_TRUE(run.finished && run.exitCode == 0) << "the start did not come back (signal " << run.signal << ")";
         std::istringstream report(run.report);
         int coins = 0;
         long grownMiB = 0;
         report >> coins >> grownMiB;
         EXPECT_EQ(coins, -1) << "the default answers";
-        EXPECT_LT(grownMiB, 16) << "MiB of memory taken by the start";
+        EXPECT_LT(grownMiB, plainMiB + 16) << "MiB of memory taken by the start, against " << plainMiB << " with no kept file";
         const std::string line = "remote configuration: " + std::string(c.line.starts_with(":") ? "refused " : "") +
                                  kept().string() + c.line + "\n";
         EXPECT_NE(run.report.find(line), std::string::npos) << run.report;
