@@ -24,7 +24,7 @@ public:
 
     struct ReadResult {
         std::optional<std::string> text{};  // nothing when no file stands there or it cannot be read
-        std::string problem{};                // why it cannot be read; empty when it is absent
+        std::string problem{};              // why it cannot be read; empty when it is absent
     };
     // The file `name` (a plain file name), read only as a regular file of at most maxBytes.
     ReadResult Read(const std::string& name, std::size_t maxBytes) const;
