@@ -112,7 +112,7 @@ struct SwitchButtons {
     Button* turnOff;  // on the on look, child 1
 };
 
-// A switch's two looks on a group, as the sound switch has them: child 0 "OFF", whose
+// A switch's two looks on a group (the sound and music switches' as well as ours): child 0 "OFF", whose
 // button turns the setting on, and child 1 "ON", shown first.
 SwitchButtons SwitchRow(SceneNode& card, const std::string& name, const std::string& label, Vec2 at, const std::string& onName,
                         const std::string& offName) {
