@@ -25,6 +25,11 @@ namespace {
 // Frames a text's texture is kept unused, so that a changing label does not pile them up.
 constexpr int kTextFramesKept = 120;
 
+// Whether a rect on the canvas spans the whole 1280 x 720 of it.
+bool CoversCanvas(const CanvasRect& r) {
+    return r.min.x <= 0 && r.min.y <= 0 && r.min.x + r.size.x >= 1280 && r.min.y + r.size.y >= 720;
+}
+
 }  // namespace
 
 // Out of line, as the map painter's points are SDL's and the header only names them.
@@ -152,7 +157,14 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
             }
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
             if (image->track.a > 0) FillRect(renderer_, x, y, w, h, ToSdl(image->track, image->opacity()));
-            if (!image->sprite) {
+            if (!image->sprite && !widget->button && fill >= 1 && CoversCanvas(r)) {
+                // A plain colour over the whole canvas is a shade or a screen's backdrop: it
+                // covers the letterbox bars too, so that a window narrower than 16:9 shows no
+                // bright strip of the city above and below a paused or failed level's card.
+                int ww = 0, wh = 0;
+                SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+                FillRect(renderer_, 0, 0, static_cast<float>(ww), static_cast<float>(wh), ToSdl(c, image->opacity()));
+            } else if (!image->sprite) {
                 FillRect(renderer_, x, y, w * fill, h, ToSdl(c, image->opacity()));
             } else if (SDL_Texture* t = SpriteTexture(image->sprite); t && fill > 0) {
                 // The colour tints the picture and the opacity fades it; a partial fill shows

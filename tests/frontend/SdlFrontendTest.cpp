@@ -229,6 +229,33 @@ TEST_F(SdlFrontendTest, TheHudShowsWholeAtEveryWindowSize) {
     }
 }
 
+// In a window narrower than 16:9 the city fills the letterbox bars above and below the canvas;
+// a screen's shade covers them too, so that no bright strip of the city shows round the cards
+// of the pause, a failed level or the passenger's blackout.
+TEST_F(SdlFrontendTest, AShadeOverTheCanvasDimsTheLetterboxBarsToo) {
+    Open(800, 600);  // the canvas is 800 x 450 there, with bars of 75 pixels above and below
+    GameConstants::currentMode = 1;
+    engine.quality().SetQualityLevel(3);  // no pulsing zones between the two drawings
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    Picture open = Snap();
+    const char* shades[] = {"pauseScreen", "levelfailScreen", "blackoutImg"};
+    for (const char* name : shades) {
+        SCOPED_TRACE(name);
+        SceneNode* shade = engine.Find(std::string("Canvas/") + name);
+        ASSERT_NE(shade, nullptr);
+        shade->SetActive(true);
+        window->Draw(engine);
+        Picture shaded = Snap();
+        shade->SetActive(false);
+        for (int y0 : {0, 530}) {
+            SCOPED_TRACE(y0);
+            ASSERT_GT(open.Brightness(0, y0, 800, y0 + 70), 40) << "the city shows in the bar";
+            EXPECT_LT(shaded.Brightness(0, y0, 800, y0 + 70), open.Brightness(0, y0, 800, y0 + 70) * 0.5);
+        }
+    }
+}
+
 // The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
 // them, a tap brings them back (the "always" setting, which keeps them, is tested with the scenes).
 TEST_F(SdlFrontendTest, DrivingButtonsHideAfterKeyboardDrivingAndComeBackWithATap) {
