@@ -98,11 +98,18 @@ SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int w
 void CanvasPainter::DrawBanner(const std::string& text, int x, int y, float scale) {
     // Small, and low between the driving buttons, over the road: clear of the coins, the timer
     // and the map at the top, and of the ad banner under it (canvas pixels).
-    constexpr int kBannerFontPx = 20;
-    constexpr float kPad = 10, kBottom = 660;
+    // kRoom is the gap between the driving buttons (x 310 to 970), less a margin: a longer line
+    // (a long replay's times) is written smaller rather than over the buttons.
+    constexpr int kBannerFontPx = 20, kSmallestFontPx = 12;
+    constexpr float kPad = 10, kBottom = 660, kRoom = 640;
     int tw = 0, th = 0;
     SDL_Texture* t = TextTexture(text, FontPixels(kBannerFontPx, scale), 100000, Text::Align::Left, tw, th);
     if (!t) return;
+    if (float room = (kRoom - 2 * kPad) * scale; static_cast<float>(tw) > room) {
+        int fits = std::max(kSmallestFontPx, static_cast<int>(kBannerFontPx * room / static_cast<float>(tw)));
+        t = TextTexture(text, FontPixels(fits, scale), 100000, Text::Align::Left, tw, th);
+        if (!t) return;
+    }
     float w = static_cast<float>(tw) + 2 * kPad * scale, h = static_cast<float>(th) + kPad * scale;
     float bx = static_cast<float>(x) + (1280 * scale - w) / 2, by = static_cast<float>(y) + kBottom * scale - h;
     FillRect(renderer_, bx, by, w, h, SDL_Color{20, 22, 28, 220});
