@@ -300,7 +300,11 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
     auto canvas = [&](int x, int y) { return Vec2{(x - ox) / scale, (y - oy) / scale}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (replayKeys_ && IsPlayerInput(e.type)) {
+        // A replay takes the player's input for its own keys, but the window's F keys work there
+        // as in play: the frame times of a stuttering replay, fullscreen, a screenshot.
+        const bool windowKey = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+                               (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F12);
+        if (replayKeys_ && IsPlayerInput(e.type) && !windowKey) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) replayKeys_(SDL_GetKeyName(e.key.keysym.sym));
             continue;
         }
@@ -317,6 +321,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && frameTimes_) frameTimes_->SetShown(!frameTimes_->shown());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) display.SetFullscreen(!display.fullscreen());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) SaveScreenshot(engine);
+                if (replayKeys_) break;  // the replayed game reads only the recorded input
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
