@@ -300,11 +300,11 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
     auto canvas = [&](int x, int y) { return Vec2{(x - ox) / scale, (y - oy) / scale}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // A replay takes the player's input for its own keys, but the window's F keys work there
-        // as in play: the frame times of a stuttering replay, fullscreen, a screenshot.
-        const bool windowKey = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
-                               (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F12);
-        if (replayKeys_ && IsPlayerInput(e.type) && !windowKey) {
+        // A replay takes the player's input for its own keys, but F3 shows the frame times there
+        // as in play, so that a stuttering replay can be measured. (F12 would log its picture
+        // into the replayed game's log, which must match the recorded one.)
+        const bool frameTimesKey = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F3;
+        if (replayKeys_ && IsPlayerInput(e.type) && !frameTimesKey) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) replayKeys_(SDL_GetKeyName(e.key.keysym.sym));
             continue;
         }
