@@ -25,6 +25,11 @@ namespace {
 // Frames a text's texture is kept unused, so that a changing label does not pile them up.
 constexpr int kTextFramesKept = 120;
 
+// Whether a rect on the canvas spans the whole 1280 x 720 of it.
+bool CoversCanvas(const CanvasRect& r) {
+    return r.min.x <= 0 && r.min.y <= 0 && r.min.x + r.size.x >= 1280 && r.min.y + r.size.y >= 720;
+}
+
 }  // namespace
 
 // Out of line, as the map painter's points are SDL's and the header only names them.
@@ -93,11 +98,18 @@ SDL_Texture* CanvasPainter::TextTexture(const std::string& text, int size, int w
 void CanvasPainter::DrawBanner(const std::string& text, int x, int y, float scale) {
     // Small, and low between the driving buttons, over the road: clear of the coins, the timer
     // and the map at the top, and of the ad banner under it (canvas pixels).
-    constexpr int kBannerFontPx = 20;
-    constexpr float kPad = 10, kBottom = 660;
+    // kRoom is the gap between the driving buttons (x 310 to 970), less a margin: a longer line
+    // (a long replay's times) is written smaller rather than over the buttons.
+    constexpr int kBannerFontPx = 20, kSmallestFontPx = 12;
+    constexpr float kPad = 10, kBottom = 660, kRoom = 640;
     int tw = 0, th = 0;
     SDL_Texture* t = TextTexture(text, FontPixels(kBannerFontPx, scale), 100000, Text::Align::Left, tw, th);
     if (!t) return;
+    if (float room = (kRoom - 2 * kPad) * scale; static_cast<float>(tw) > room) {
+        int fits = std::max(kSmallestFontPx, static_cast<int>(kBannerFontPx * room / static_cast<float>(tw)));
+        t = TextTexture(text, FontPixels(fits, scale), 100000, Text::Align::Left, tw, th);
+        if (!t) return;
+    }
     float w = static_cast<float>(tw) + 2 * kPad * scale, h = static_cast<float>(th) + kPad * scale;
     float bx = static_cast<float>(x) + (1280 * scale - w) / 2, by = static_cast<float>(y) + kBottom * scale - h;
     FillRect(renderer_, bx, by, w, h, SDL_Color{20, 22, 28, 220});
@@ -152,7 +164,14 @@ void CanvasPainter::Draw(Engine& engine, int ox, int oy, float scale, const Vec2
             }
             float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
             if (image->track.a > 0) FillRect(renderer_, x, y, w, h, ToSdl(image->track, image->opacity()));
-            if (!image->sprite) {
+            if (!image->sprite && !widget->button && fill >= 1 && CoversCanvas(r)) {
+                // A plain colour over the whole canvas is a shade or a screen's backdrop: it
+                // covers the letterbox bars too, so that a window narrower than 16:9 shows no
+                // bright strip of the city above and below a paused or failed level's card.
+                int ww = 0, wh = 0;
+                SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+                FillRect(renderer_, 0, 0, static_cast<float>(ww), static_cast<float>(wh), ToSdl(c, image->opacity()));
+            } else if (!image->sprite) {
                 FillRect(renderer_, x, y, w * fill, h, ToSdl(c, image->opacity()));
             } else if (SDL_Texture* t = SpriteTexture(image->sprite); t && fill > 0) {
                 // The colour tints the picture and the opacity fades it; a partial fill shows

@@ -300,7 +300,11 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
     auto canvas = [&](int x, int y) { return Vec2{(x - ox) / scale, (y - oy) / scale}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (replayKeys_ && IsPlayerInput(e.type)) {
+        // A replay takes the player's input for its own keys, but F3 shows the frame times there
+        // as in play, so that a stuttering replay can be measured. (F12 would log its picture
+        // into the replayed game's log, which must match the recorded one.)
+        const bool frameTimesKey = (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F3;
+        if (replayKeys_ && IsPlayerInput(e.type) && !frameTimesKey) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) replayKeys_(SDL_GetKeyName(e.key.keysym.sym));
             continue;
         }
@@ -317,6 +321,7 @@ bool SdlFrontend::PumpEvents(Engine& engine) {
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && frameTimes_) frameTimes_->SetShown(!frameTimes_->shown());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) display.SetFullscreen(!display.fullscreen());
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) SaveScreenshot(engine);
+                if (replayKeys_) break;  // the replayed game reads only the recorded input
                 input.SetKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:

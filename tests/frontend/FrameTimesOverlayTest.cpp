@@ -83,4 +83,22 @@ TEST_F(FrameTimesOverlayTest, F3ShowsTheFrameTimesAtTheBottomAndHidesThem) {
     EXPECT_EQ(Bottom(), plain);
 }
 
+// A windowed replay takes the keys for its own (Space, Right, Escape), but F3 still shows the
+// frame times there, and does not reach the replay.
+TEST_F(FrameTimesOverlayTest, F3ShowsTheFrameTimesDuringAReplayToo) {
+    std::vector<std::string> replayKeys;
+    window->TakeKeysForReplay([&replayKeys](const std::string& key) { replayKeys.push_back(key); });
+    PressF3();
+    EXPECT_TRUE(times.shown());
+    EXPECT_TRUE(replayKeys.empty());
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&e);
+    window->PumpEvents(engine);
+    EXPECT_EQ(replayKeys, std::vector<std::string>{"Space"});
+    PressF3();
+    EXPECT_FALSE(times.shown());
+}
+
 }  // namespace

@@ -229,6 +229,65 @@ TEST_F(SdlFrontendTest, TheHudShowsWholeAtEveryWindowSize) {
     }
 }
 
+// In a window narrower than 16:9 the city fills the letterbox bars above and below the canvas;
+// a screen's shade covers them too, so that no bright strip of the city shows round the cards
+// of the pause, a failed level or the passenger's blackout.
+TEST_F(SdlFrontendTest, AShadeOverTheCanvasDimsTheLetterboxBarsToo) {
+    Open(800, 600);  // the canvas is 800 x 450 there, with bars of 75 pixels above and below
+    GameConstants::currentMode = 1;
+    engine.quality().SetQualityLevel(3);  // no pulsing zones between the two drawings
+    engine.LoadScene("_GamePlay");
+    Frames(2);
+    Picture open = Snap();
+    const char* shades[] = {"pauseScreen", "levelfailScreen", "blackoutImg"};
+    for (const char* name : shades) {
+        SCOPED_TRACE(name);
+        SceneNode* shade = engine.Find(std::string("Canvas/") + name);
+        ASSERT_NE(shade, nullptr);
+        shade->SetActive(true);
+        window->Draw(engine);
+        Picture shaded = Snap();
+        shade->SetActive(false);
+        for (int y0 : {0, 530}) {
+            SCOPED_TRACE(y0);
+            ASSERT_GT(open.Brightness(0, y0, 800, y0 + 70), 40) << "the city shows in the bar";
+            EXPECT_LT(shaded.Brightness(0, y0, 800, y0 + 70), open.Brightness(0, y0, 800, y0 + 70) * 0.5);
+        }
+    }
+}
+
+// The line a windowed replay shows runs low between the driving buttons: a long one, as a
+// ten-minute replay at its fastest writes it, is made smaller rather than drawn over them.
+TEST_F(SdlFrontendTest, TheReplaysLineKeepsClearOfTheDrivingButtons) {
+    for (int w : {800, 1280, 1920}) {
+        SCOPED_TRACE(w);
+        Open(w, w * 9 / 16);
+        GameConstants::currentMode = 1;
+        engine.LoadScene("_GamePlay");
+        Frames(2);
+        ASSERT_TRUE(engine.playerInput().touchControlsShown());
+        window->Draw(engine);
+        Picture plain = Snap();
+        window->SetBanner("Replay 16x \u00b7 599 s of 600 s \u00b7 Space pauses \u00b7 Right faster \u00b7 Esc ends");
+        window->Draw(engine);
+        Picture with = Snap();
+        window->SetBanner("");
+        float scale = w / 1280.0f;
+        // The inner edges of ">" (x 180 to 310) and "B" (x 970 to 1100), at the line's height.
+        int changed = 0;
+        for (int x0 : {296, 972}) {
+            for (int y = static_cast<int>(600 * scale); y < static_cast<int>(680 * scale); ++y) {
+                for (int x = static_cast<int>(x0 * scale); x < static_cast<int>((x0 + 12) * scale); ++x) {
+                    const unsigned char *a = plain.At(x, y), *b = with.At(x, y);
+                    changed += std::abs(a[0] - b[0]) > 8 || std::abs(a[1] - b[1]) > 8 || std::abs(a[2] - b[2]) > 8;
+                }
+            }
+        }
+        EXPECT_EQ(changed, 0);
+        window.reset();
+    }
+}
+
 // The on-screen driving buttons are for touch: a few seconds of driving by the keyboard hide
 // them, a tap brings them back (the "always" setting, which keeps them, is tested with the scenes).
 TEST_F(SdlFrontendTest, DrivingButtonsHideAfterKeyboardDrivingAndComeBackWithATap) {
