@@ -356,6 +356,22 @@ TEST_F(ReplayTest, NeitherADemoNorAReplayRecords) {
     EXPECT_EQ(ReplaysIn(dir / "data"), files);
 }
 
+// A stutter seen in a replay is reported with numbers as in play: --frame-times writes a line
+// for each frame of the level the replay plays.
+TEST_F(ReplayTest, AReplayWritesTheFrameTimesOfItsLevel) {
+    ASSERT_EQ(Record("until scene is _GamePlay\nwait 1\nquit\n", dir / "data", {"--scene", "_GamePlay"}), 0) << err.str();
+    std::vector<std::string> files = ReplaysIn(dir / "data");
+    ASSERT_EQ(files.size(), 1u);
+    ::Replay recorded = DecodeReplay(Bytes(files[0]), files[0]);
+    std::string times = (dir / "times.csv").string();
+    ASSERT_EQ(Replay(files[0], {"--frame-times", times}), 0) << err.str();
+    std::ifstream in(times);
+    std::string line;
+    std::size_t lines = 0;
+    while (std::getline(in, line)) ++lines;
+    EXPECT_EQ(lines, 1 + recorded.frames.size() - recorded.levelFrame);  // the header, then a frame a line
+}
+
 TEST_F(ReplayTest, AGameKilledMidLevelLeavesTheEarlierRecordingsWhole) {
     ASSERT_EQ(Record("until scene is _GamePlay\nwait 1\nquit\n", dir / "data", {"--scene", "_GamePlay"}), 0);
     std::vector<std::string> before = ReplaysIn(dir / "data");
