@@ -89,7 +89,8 @@ void RememberWindow(Engine& engine, const std::optional<std::string>& data, cons
 // headless as fast as it can, with a script's checks alongside when one is given. The exit code
 // says whether it ended as recorded (or, with a script, whether every check held).
 int PlayReplay(Engine& engine, const Replay& replay, const LaunchOptions& launch, const std::string& start,
-               SdlFrontend* window, const std::optional<Script>& script, std::ostream& out, std::ostream& err) {
+               SdlFrontend* window, const std::optional<Script>& script, FrameTimes& times, std::ostream& out,
+               std::ostream& err) {
     ReplayPlayer player(engine, replay, *launch.replay, window != nullptr, out, err);
     if (!engine.LoadScene(start) || !player.Begin()) return 1;
     std::optional<ScriptPlayer> checks;
@@ -107,6 +108,7 @@ int PlayReplay(Engine& engine, const Replay& replay, const LaunchOptions& launch
     FrameLoopParts parts;
     parts.clock = [&player] { return player.NextStep(); };
     parts.driver = &player;
+    parts.times = &times;
     parts.finished = [&] {
         if (window) window->SetBanner(player.Banner());
         return player.finished() || engine.application().hasQuit();
@@ -237,7 +239,19 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         if (auto output = SdlAudioOutput::Open(engine.log())) engine.audio().SetOutput(std::move(output));
         window->SetFrameTimes(&frameTimes);
     }
-    if (replay) return PlayReplay(engine, *replay, launch, start, window.get(), script, out, err);
+    // The file of frame times is whole only once closed; a failure to write it is said, though
+    // the run's own exit code stands.
+    auto closeFrameTimes = [&] {
+        if (std::string why; !frameTimes.Close(why)) {
+            engine.log().Error("Frame times: " + why);
+            err << "pizzacab: --frame-times: " << why << "\n";
+        }
+    };
+    if (replay) {
+        int replayed = PlayReplay(engine, *replay, launch, start, window.get(), script, frameTimes, out, err);
+        closeFrameTimes();
+        return replayed;
+    }
 
     // A scene whose builder fails has been named, with the reason, by the engine's log line.
     if (!engine.LoadScene(start)) return kBadStart;
@@ -274,9 +288,6 @@ int RunGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
     if (recorder) recorder->Finish();
     if (demo) demo->PrintSummary();
-    if (std::string why; !frameTimes.Close(why)) {
-        engine.log().Error("Frame times: " + why);
-        err << "pizzacab: --frame-times: " << why << "\n";
-    }
+    closeFrameTimes();
     return FlushAtExit(engine, err, player ? player->exitCode() : 0);
 }

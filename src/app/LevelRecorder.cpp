@@ -58,7 +58,7 @@ void LevelRecorder::Finish() {
 }
 
 void LevelRecorder::OnSceneBuilding(std::string_view name) {
-    if (level_ && !sceneDigest_) sceneDigest_ = ReplaySceneDigest(engine_);
+    if (level_ && !sceneDigest_) sceneDigest_ = LevelReplay::SceneDigest(engine_);
     if (name != LevelReplay::kLevelScene) return;
     if (level_) End("scene " + std::string(name));
     // Worked out at the first level, once the engine has set the content tables up.
@@ -118,7 +118,7 @@ void LevelRecorder::End(std::string how) {
     }
     log_.CatchUp(engine_.log());
     r.ending = {std::move(how), log_.lines(), log_.digest(), ReplayDigest(engine_.prefs().values()),
-                sceneDigest_ ? *sceneDigest_ : ReplaySceneDigest(engine_)};
+                sceneDigest_ ? *sceneDigest_ : LevelReplay::SceneDigest(engine_)};
     if (auto file = engine_.replays().Keep(EncodeReplay(r, frames_), std::time(nullptr))) {
         engine_.log().Info("Replays: " + level + " recorded in " + file->string());
     }

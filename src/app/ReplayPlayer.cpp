@@ -80,7 +80,7 @@ ReplayPlayer::ReplayPlayer(Engine& engine, const Replay& replay, std::string fil
     // out of the log shown, which starts with the level's.
     engine_.log().SetEcho(false);
     building_ = engine_.sceneBuilding.Subscribe([this](std::string_view name) {
-        if (levelBuilds_ >= replay_.levelBuild && !sceneDigest_) sceneDigest_ = ReplaySceneDigest(engine_);
+        if (levelBuilds_ >= replay_.levelBuild && !sceneDigest_) sceneDigest_ = LevelReplay::SceneDigest(engine_);
         if (name != LevelReplay::kLevelScene || ++levelBuilds_ != replay_.levelBuild) return;
         engine_.log().SetEcho(true);
         log_.Start(engine_.log());
@@ -179,7 +179,7 @@ int ReplayPlayer::Summary() {
                   std::to_string(recorded.logLines) + " lines, " + Hex(recorded.logDigest) + ")";
     } else if (prefs != recorded.prefsDigest) {
         differs = "its progress (prefs " + Hex(prefs) + "; recorded " + Hex(recorded.prefsDigest) + ")";
-    } else if (std::uint64_t scene = sceneDigest_ ? *sceneDigest_ : ReplaySceneDigest(engine_); scene != recorded.sceneDigest) {
+    } else if (std::uint64_t scene = sceneDigest_ ? *sceneDigest_ : LevelReplay::SceneDigest(engine_); scene != recorded.sceneDigest) {
         differs = "where things stood at its end (" + Hex(scene) + "; recorded " + Hex(recorded.sceneDigest) + ")";
     }
     if (!differs.empty()) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <system_error>
 #include <vector>
@@ -75,13 +73,14 @@ void ReplayArchive::KeepBest(std::string_view mode, int level) {
         return;
     }
     if (lastKept_ && *lastKept_ == asked) {
-        std::ifstream in(lastKeptFile_, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad() || bytes.empty()) {
-            log_.Error("Replays: " + lastKeptFile_.string() + " cannot be read to keep it as the best run");
+        // Read as a replay is, no larger than one may be: the file may have been replaced since.
+        detail::SmallFileRead kept = detail::ReadSmallRegularFile(lastKeptFile_, Replay::kMaxBytes);
+        if (kept.outcome != detail::SmallFileRead::Outcome::kRead || kept.text.empty()) {
+            log_.Error("Replays: " + lastKeptFile_.string() + " cannot be read to keep it as the best run" +
+                       (kept.problem.empty() ? std::string() : ": " + kept.problem));
             return;
         }
-        WriteFile(folder_ / BestName(mode, level), bytes);
+        WriteFile(folder_ / BestName(mode, level), kept.text);
         return;
     }
     log_.Info("Replays: no recording of " + asked.mode + " " + std::to_string(level) + " to keep as its best run");

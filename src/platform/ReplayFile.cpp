@@ -249,13 +249,14 @@ std::uint64_t ReplayDigest(const std::map<std::string, PrefsStore::Value>& prefs
     return hash;
 }
 
-std::uint64_t ReplaySceneDigest(const Engine& engine) {
+std::uint64_t ReplaySceneDigest(const Engine& engine, const std::function<bool(const SceneNode&)>& leftOut) {
     std::uint64_t hash = ReplayHash({});
     auto bits = [&](float v) {
         std::uint32_t b = std::bit_cast<std::uint32_t>(v);
         hash = ReplayHash(std::string_view(reinterpret_cast<const char*>(&b), sizeof b), hash);
     };
     engine.ForEachNode([&](SceneNode& node) {
+        if (leftOut && leftOut(node)) return;
         hash = ReplayHash(node.name(), hash);
         hash = ReplayHash(node.activeSelf() ? "+" : "-", hash);
         Vec3 p = node.position();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "platform/net/RemoteConfig.h"
 
 class Engine;
+class SceneNode;
 
 // One level as it was played, enough to play it again to the bit. A level is not played from
 // its own start alone: what outlives the menus (an ad being loaded, the sounds playing) shapes it
@@ -125,5 +127,6 @@ std::uint64_t ReplayHash(std::string_view bytes, std::uint64_t hash = 0xCBF29CE4
 // A digest of every stored value, in key order.
 std::uint64_t ReplayDigest(const std::map<std::string, PrefsStore::Value>& prefs);
 // A digest of every node of the active and the persistent scene, in hierarchy order: its name,
-// whether it is active, and its world pose to the bit.
-std::uint64_t ReplaySceneDigest(const Engine& engine);
+// whether it is active, and its world pose to the bit. The nodes `leftOut` names are passed over:
+// what is only drawn (a level's ghost), which a replay need not show as its run did.
+std::uint64_t ReplaySceneDigest(const Engine& engine, const std::function<bool(const SceneNode&)>& leftOut = {});

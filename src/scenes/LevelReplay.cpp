@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game/GameConstants.h"
+#include "game/GhostCar.h"
 #include "game/PersonalBests.h"
 #include "game/PrefKeys.h"
 #include "game/Rewards.h"
 #include "platform/PrefsStore.h"
+#include "platform/SceneNode.h"
 #include "platform/ReplayArchive.h"
 #include "platform/ReplayFile.h"
 #include "platform/Time.h"
@@ -64,6 +66,10 @@ std::string RulesFingerprint(const std::filesystem::path& assetsDirectory) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(ReplayHash(rules.str())));
     return hex;
+}
+
+std::uint64_t SceneDigest(const Engine& engine) {
+    return ReplaySceneDigest(engine, [](const SceneNode& node) { return node.GetComponent<GhostCar>() != nullptr; });
 }
 
 void KeepBestRuns() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+class Engine;
 class PrefsStore;
 
 // What a level is to its recording: which scene plays levels, which level is playing, and the
@@ -19,6 +21,11 @@ struct Level {
     int level = 1;
 };
 Level Playing(const PrefsStore& prefs);
+
+// Where the nodes of the level stood (ReplaySceneDigest), as a recording and its replay compare
+// them: the ghost is left out, for it is only drawn, and a replay (with no data directory) has
+// no ghost file to show.
+std::uint64_t SceneDigest(const Engine& engine);
 
 // From now on, for the current engine: a run that sets a level's best time keeps its recording
 // as that level's best run too (best-<mode>-<level> beside the latest runs).

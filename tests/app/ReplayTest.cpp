@@ -248,6 +248,48 @@ TEST_F(ReplayTest, AReplayDrivesWithTheKeyBindingsItsRunStartedWith) {
     for (const std::string& f : files) EXPECT_EQ(Replay(f), 0) << f << "\n" << err.str();
 }
 
+// The ghost is drawn only: a mission played beside the ghost of its best run replays as recorded,
+// though the replay (which has no data directory) has no ghost to show.
+TEST_F(ReplayTest, ALevelPlayedBesideItsGhostReplaysAsRecorded) {
+    fs::create_directories(dir / "data" / "replays");
+    std::ofstream(dir / "data" / "replays" / "best-mission-1.ghost") << "pizzacab ghost 1\ncar 2\nposes 3\n"
+                                                                       "0 0 0\n5 0 0\n10 0 0\n";
+    // Into the first mission by keys: Play, the mode panel's ad closed, Missions, mission 1; its
+    // call heard out, then a drive.
+    ASSERT_EQ(Record(R"(until scene is _MainMenu within 10
+frames 1
+key Return tap
+frames 1
+until ad showing admob:interstitial within 2
+until active btn.CloseAd within 4
+key Escape tap
+frames 1
+key Right tap
+frames 1
+key Right tap
+frames 1
+expect highlighted btn.MissionModeClicked
+key Return tap
+frames 30
+expect highlighted btn.MissionsPlayLevel.1
+key Return tap
+until scene is _GamePlay within 5
+until active ghost within 1
+frames 1
+key Return tap
+key Up down
+wait 2
+quit
+)",
+                     dir / "data"),
+              0)
+        << err.str();
+    std::vector<std::string> files = ReplaysIn(dir / "data");
+    ASSERT_EQ(files.size(), 2u);  // the ghost, and the mission's recording
+    EXPECT_EQ(Replay(files[1]), 0) << err.str();
+    EXPECT_NE(out.str().find("mission 1 played"), std::string::npos) << out.str();
+}
+
 TEST_F(ReplayTest, DamagedOtherFormatAndOtherRulesAreRefusedWithOneLine) {
     ASSERT_EQ(Record("until scene is _GamePlay\nwait 1\nquit\n", dir / "data", {"--scene", "_GamePlay"}), 0);
     std::vector<std::string> files = ReplaysIn(dir / "data");
@@ -312,6 +354,22 @@ TEST_F(ReplayTest, NeitherADemoNorAReplayRecords) {
     EXPECT_EQ(Replay(files[0]), 0) << err.str();
     EXPECT_FALSE(fs::exists(dir / "xdg"));
     EXPECT_EQ(ReplaysIn(dir / "data"), files);
+}
+
+// A stutter seen in a replay is reported with numbers as in play: --frame-times writes a line
+// for each frame of the level the replay plays.
+TEST_F(ReplayTest, AReplayWritesTheFrameTimesOfItsLevel) {
+    ASSERT_EQ(Record("until scene is _GamePlay\nwait 1\nquit\n", dir / "data", {"--scene", "_GamePlay"}), 0) << err.str();
+    std::vector<std::string> files = ReplaysIn(dir / "data");
+    ASSERT_EQ(files.size(), 1u);
+    ::Replay recorded = DecodeReplay(Bytes(files[0]), files[0]);
+    std::string times = (dir / "times.csv").string();
+    ASSERT_EQ(Replay(files[0], {"--frame-times", times}), 0) << err.str();
+    std::ifstream in(times);
+    std::string line;
+    std::size_t lines = 0;
+    while (std::getline(in, line)) ++lines;
+    EXPECT_EQ(lines, 1 + recorded.frames.size() - recorded.levelFrame);  // the header, then a frame a line
 }
 
 TEST_F(ReplayTest, AGameKilledMidLevelLeavesTheEarlierRecordingsWhole) {
