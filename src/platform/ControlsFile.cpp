@@ -55,7 +55,7 @@ KeyBindings Decode(const std::string& text, const std::string& fileName) {
         }
     }
     for (const auto& [member, value] : doc.items()) {
-        if (!known.contains(member)) throw MemberError(member, "\"" + member + "\" is no action");
+        if (!known.contains(member)) throw MemberError(member, "\"" + KeyBindings::Printable(member) + "\" is no action");
     }
     return bindings;
 }

@@ -71,6 +71,8 @@ TEST(ControlsFileTest, AMalformedFileIsIgnoredWithOneLineNamingFileAndLine) {
     const Case cases[] = {
         {"not JSON", "{\n  \"format\": 1,\n  \"accelerate\": [\"Up\"\n}\n", 4, ""},
         {"a name the game never reads", FileWith("brake", R"(["Down", "Hyperspace", "DPadDown"])"), 4, "Hyperspace is no key"},
+        {"a name that would break the log line", FileWith("brake", R"(["Down", "Hyper\nspace", "DPadDown"])"), 4,
+         "Hyper?space is no key"},
         {"a key bound twice", FileWith("steerRight", R"(["Right", "W", "DPadRight"])"), 6, "W is bound twice"},
         {"a menu's key", FileWith("handbrake", R"(["Return", "", ""])"), 7, "kept for the menus"},
         {"Escape for driving", FileWith("accelerate", R"(["Escape", "W", "DPadUp"])"), 3, "Escape is kept for the menus"},
@@ -91,6 +93,7 @@ TEST(ControlsFileTest, AMalformedFileIsIgnoredWithOneLineNamingFileAndLine) {
         const std::string& line = log.lines().front().text;
         EXPECT_NE(line.find(file.path().string() + ":" + std::to_string(c.line) + ":"), std::string::npos) << line;
         EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
         EXPECT_EQ(Slurp(file.path()), c.text) << "the player's file is left as it was";
     }
 }

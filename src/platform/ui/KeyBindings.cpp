@@ -56,11 +56,22 @@ std::string KeyBindings::DisplayName(std::string_view key) {
     return std::string(key);
 }
 
+std::string KeyBindings::Printable(std::string_view text) {
+    constexpr std::size_t kMostShown = 40;
+    std::string shown;
+    for (char c : text.substr(0, kMostShown)) {
+        auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    if (text.size() > kMostShown) shown += "...";
+    return shown;
+}
+
 std::optional<std::string> KeyBindings::RefusalOf(DrivingAction action, std::string_view key) {
     static constexpr std::string_view kMenus[] = {"Return", "Keypad Enter", "PadA", "PadB"};
     static constexpr std::string_view kWindow[] = {"F11", "F12"};
     std::string name = SpellingOf(key);
-    if (name.empty()) return std::string(key) + " is no key the game reads";
+    if (name.empty()) return Printable(key) + " is no key the game reads";
     for (std::string_view k : kMenus) {
         if (Input::SameName(k, name)) return DisplayName(name) + " is kept for the menus";
     }

@@ -42,6 +42,9 @@ public:
     static std::string SpellingOf(std::string_view key);
     // How the card writes a key or button: arrows for the arrow keys, "Pad A", "D-pad \u2191".
     static std::string DisplayName(std::string_view key);
+    // A name as read from a file, fit for one log line: control characters shown as '?', and no
+    // more than 40 characters of it.
+    static std::string Printable(std::string_view text);
     // Why `key` may not be bound to `action`, or nothing when it may: the menus' Return, Keypad
     // Enter, pad A and pad B, the window's F11 and F12, and a name the game never reads are no
     // action's; Escape and pad Start may stand only for the pause, which they back out of as they
