@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -138,7 +139,9 @@ constexpr rlim_t kKillAtByte = 8;
 void KillAtTheLimit(int) { ::kill(::getpid(), SIGKILL); }
 
 TEST(LeftoverTemporaryTest, AWriterKilledMidWriteLeavesTheOldFileAndTheNextStartRemovesItsTemporary) {
-    LoopbackServer server(ConfigRoutes);
+    // Started only for the writer that downloads: a child forked while another thread runs can
+    // find a lock that thread held (the sanitizers' allocator's among them) taken for ever.
+    std::optional<LoopbackServer> server;
     auto quietLog = [] {
         auto log = std::make_unique<Log>();
         log->SetEcho(false);
@@ -160,7 +163,8 @@ TEST(LeftoverTemporaryTest, AWriterKilledMidWriteLeavesTheOldFileAndTheNextStart
          [&](const fs::path& dir, int g) {
              EngineOptions options = QuietOptions();
              options.dataDirectory = dir;
-             options.settings.Set("remoteConfigUrl", server.Url("/config/" + std::to_string(g)));
+             if (!server) server.emplace(ConfigRoutes);
+             options.settings.Set("remoteConfigUrl", server->Url("/config/" + std::to_string(g)));
              Engine engine(std::move(options));
              FramesUntil(engine, [&] { return engine.web().activeCount() == 0; });
          }},
