@@ -25,11 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Into free roam from the splash by keys alone, as a player without a mouse gets there: the
-// start screen's Play, the mode panel's ad closed, free roam's Play; then the first-time hint
-// dismissed, a drive with a turn, the pause card with its ad, Restart; and a second go at the
-// level, which the game quits in.
-constexpr const char* kFreeRoamByKeys = R"(until scene is _MainMenu within 10
+// From the splash to the mode panel by keys: the start screen's Play, the panel's ad closed.
+const std::string kToTheModePanelByKeys = R"(until scene is _MainMenu within 10
 frames 1
 key Return tap
 frames 1
@@ -37,7 +34,13 @@ until ad showing admob:interstitial within 2
 until active btn.CloseAd within 4
 key Escape tap
 frames 1
-expect highlighted btn.FreeModeClicked
+)";
+
+// Into free roam from the splash by keys alone, as a player without a mouse gets there: the
+// start screen's Play, the mode panel's ad closed, free roam's Play; then the first-time hint
+// dismissed, a drive with a turn, the pause card with its ad, Restart; and a second go at the
+// level, which the game quits in.
+const std::string kFreeRoamByKeys = kToTheModePanelByKeys + R"(expect highlighted btn.FreeModeClicked
 key Return tap
 until scene is _GamePlay within 3
 frames 1
@@ -256,15 +259,7 @@ TEST_F(ReplayTest, ALevelPlayedBesideItsGhostReplaysAsRecorded) {
                                                                        "0 0 0\n5 0 0\n10 0 0\n";
     // Into the first mission by keys: Play, the mode panel's ad closed, Missions, mission 1; its
     // call heard out, then a drive.
-    ASSERT_EQ(Record(R"(until scene is _MainMenu within 10
-frames 1
-key Return tap
-frames 1
-until ad showing admob:interstitial within 2
-until active btn.CloseAd within 4
-key Escape tap
-frames 1
-key Right tap
+    ASSERT_EQ(Record(kToTheModePanelByKeys + R"(key Right tap
 frames 1
 key Right tap
 frames 1
